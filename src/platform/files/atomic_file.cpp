@@ -1,0 +1,180 @@
+#include "platform/files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files/native_path.h"
+#include "platform/text/codecs.h"
+
+namespace platform {
+
+namespace {
+
+// Sixteen hex digits from the kernel's random source, so that no other user
+// can guess the temporary name and put something in its place first.
+bool RandomSuffix(std::string& suffix) {
+    unsigned char bytes[8];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    static const char hex[] = "0123456789abcdef";
+    suffix.clear();
+    for (unsigned char b : bytes) {
+        suffix.push_back(hex[b >> 4]);
+        suffix.push_back(hex[b & 15]);
+    }
+    return true;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::wstring_view target, AtomicFileOptions options)
+    : target_(target), options_(options) {
+    const auto native = NativePath(target);
+    if (!native || native->back() == '/') {
+        errno = EINVAL;
+        Fail("open");
+        return;
+    }
+    const size_t slash = native->rfind('/');
+    folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : native->substr(0, slash);
+    name_ = slash == std::string::npos ? *native : native->substr(slash + 1);
+    folderFd_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) {
+        Fail("open the folder of");
+        return;
+    }
+    // O_EXCL with O_CREAT never follows a link; a name that is taken (by
+    // chance or on purpose) is given up for a fresh one.
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        std::string suffix;
+        if (!RandomSuffix(suffix)) {
+            Fail("create a temporary name for");
+            return;
+        }
+        tempName_ = "." + name_ + "." + suffix + ".tmp";
+        fd_ = openat(folderFd_, tempName_.c_str(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, options_.mode);
+        if (fd_ < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd_ < 0) {
+        tempName_.clear();
+        Fail("create a temporary file for");
+        return;
+    }
+    struct stat existing;
+    if (options_.keepMode && fstatat(folderFd_, name_.c_str(), &existing, 0) == 0 &&
+        fchmod(fd_, existing.st_mode & 07777) != 0) {
+        Fail("set the permissions of");
+    }
+}
+
+AtomicFile::~AtomicFile() {
+    if (!committed_) {
+        Discard();
+    }
+    if (folderFd_ >= 0) {
+        close(folderFd_);
+    }
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+    if (failed_ || fd_ < 0) {
+        return false;
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            Fail("write");
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (failed_ || fd_ < 0 || committed_) {
+        return false;
+    }
+    if (fsync(fd_) != 0) {
+        Fail("write");
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) {
+        Fail("write");
+        return false;
+    }
+    const int renamed =
+        options_.noReplace
+            ? renameat2(folderFd_, tempName_.c_str(), folderFd_, name_.c_str(), RENAME_NOREPLACE)
+            : renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str());
+    if (renamed != 0) {
+        Fail("replace");
+        return false;
+    }
+    committed_ = true;
+    // The new name is in place; making the folder entry durable is a best
+    // effort that cannot make the write any less complete.
+    (void)fsync(folderFd_);
+    return true;
+}
+
+void AtomicFile::Fail(const char* step) {
+    const int code = errno;
+    char buffer[256];
+    const char* reason = strerror_r(code, buffer, sizeof buffer);
+    if (!failed_) {
+        error_ =
+            FromUtf8(std::string("Cannot ") + step + " \"") + target_ + L"\": " + FromUtf8(reason);
+    }
+    failed_ = true;
+    Discard();
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (!tempName_.empty() && folderFd_ >= 0) {
+        unlinkat(folderFd_, tempName_.c_str(), 0);
+        tempName_.clear();
+    }
+}
+
+bool WriteFileAtomically(std::wstring_view target, std::string_view bytes,
+                         AtomicFileOptions options, std::wstring* error) {
+    AtomicFile file(target, options);
+    const bool ok = file.Write(bytes) && file.Commit();
+    if (error) {
+        *error = file.Error();
+    }
+    return ok;
+}
+
+}  // namespace platform

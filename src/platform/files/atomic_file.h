@@ -1,0 +1,62 @@
+// Every file the programs write goes through here: the bytes go to a
+// temporary file beside the target, and only a complete, flushed file is
+// renamed over it. A full disk, a broken download or a killed process never
+// leaves a half-written target behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct AtomicFileOptions {
+    // Permissions of a new file, before the umask.
+    mode_t mode = 0666;
+    // A target that exists already passes its permissions on to the new file.
+    bool keepMode = true;
+    // Commit fails instead of replacing a target that exists.
+    bool noReplace = false;
+};
+
+class AtomicFile {
+  public:
+    // Creates the temporary file; IsOpen tells whether that worked.
+    explicit AtomicFile(std::wstring_view target, AtomicFileOptions options = {});
+    // Without a successful Commit the temporary file is removed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // False when this or an earlier write failed; Commit then fails too.
+    bool Write(std::string_view bytes);
+    // Flushes and closes the temporary file and renames it over the target.
+    // False when any step failed, or anything before it; the target is then
+    // as it was.
+    bool Commit();
+    // What went wrong, for a message to the user; empty while all is well.
+    const std::wstring& Error() const { return error_; }
+
+  private:
+    void Fail(const char* step);
+    void Discard();
+
+    std::wstring target_;
+    AtomicFileOptions options_;
+    std::string folder_;
+    std::string name_;
+    std::string tempName_;
+    int folderFd_ = -1;
+    int fd_ = -1;
+    bool failed_ = false;
+    bool committed_ = false;
+    std::wstring error_;
+};
+
+// The whole of `bytes` as the new content of `target`, through AtomicFile.
+bool WriteFileAtomically(std::wstring_view target, std::string_view bytes,
+                         AtomicFileOptions options = {}, std::wstring* error = nullptr);
+
+}  // namespace platform
