@@ -1,0 +1,61 @@
+// Small geometry values in integer device units. A Rect holds its right and
+// bottom edges exclusive: Rect{2, 2, 6, 6} covers the pixels 2..5.
+#pragma once
+
+#include <algorithm>
+
+namespace platform {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+
+    constexpr Point translated(int dx, int dy) const { return {x + dx, y + dy}; }
+    friend constexpr bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    constexpr bool is_empty() const { return width <= 0 || height <= 0; }
+    friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    static constexpr Rect from_size(int x, int y, int width, int height) {
+        return {x, y, x + width, y + height};
+    }
+    static constexpr Rect from_size(Point at, Size size) {
+        return from_size(at.x, at.y, size.width, size.height);
+    }
+
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    constexpr Size size() const { return {width(), height()}; }
+    constexpr Point top_left() const { return {left, top}; }
+    constexpr Point center() const { return {left + width() / 2, top + height() / 2}; }
+    constexpr bool is_empty() const { return right <= left || bottom <= top; }
+    constexpr bool contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    constexpr Rect translated(int dx, int dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    // Each side moves inwards by `by` pixels (outwards when negative).
+    constexpr Rect shrunken(int by) const { return {left + by, top + by, right - by, bottom - by}; }
+    // The common part; empty rectangles come back as {0, 0, 0, 0}.
+    constexpr Rect intersected(const Rect& o) const {
+        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+               std::min(bottom, o.bottom)};
+        return r.is_empty() ? Rect{} : r;
+    }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace platform
