@@ -1,14 +1,10 @@
 #include "platform/net/http_client.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,81 +138,6 @@ HttpResult CancelledResult() {
     result.cancelled = true;
     return result;
 }
-
-// A temporary file beside the target that replaces it on Commit() and is
-// removed otherwise.
-class TempFile {
-  public:
-    explicit TempFile(const std::filesystem::path& target) : target_(target) {}
-    ~TempFile() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        if (!path_.empty()) {
-            unlink(path_.c_str());
-        }
-    }
-
-    bool Open() {
-        std::string pattern = target_.string() + ".XXXXXX";
-        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ < 0) {
-            return Fail("Cannot create a file beside " + target_.string());
-        }
-        path_ = pattern;
-        struct stat existing {};
-        const mode_t mode = stat(target_.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-        if (fchmod(fd_, mode) != 0) {
-            return Fail("Cannot set the mode of " + path_);
-        }
-        return true;
-    }
-
-    bool Write(const char* data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t written = write(fd_, data, size);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                return Fail("Cannot write " + path_);
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
-    }
-
-    bool Commit() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (fsync(fd) != 0) {
-            close(fd);
-            return Fail("Cannot write " + path_);
-        }
-        if (close(fd) != 0) {
-            return Fail("Cannot write " + path_);
-        }
-        if (rename(path_.c_str(), target_.c_str()) != 0) {
-            return Fail("Cannot replace " + target_.string());
-        }
-        path_.clear();
-        return true;
-    }
-
-    std::wstring Error() const { return error_; }
-
-  private:
-    bool Fail(const std::string& what) {
-        error_ = FromUtf8(what + ": " + std::strerror(errno));
-        return false;
-    }
-
-    std::filesystem::path target_;
-    std::string path_;
-    int fd_ = -1;
-    std::wstring error_;
-};
 
 }  // namespace
 
@@ -426,14 +347,15 @@ HttpResult HttpClient::GetToMemory(const HttpRequest& request, std::string& body
     return result;
 }
 
-HttpResult HttpClient::GetToFile(const HttpRequest& request, const std::filesystem::path& target) {
-    TempFile file(target);
-    if (!file.Open()) {
+HttpResult HttpClient::GetToFile(const HttpRequest& request, std::wstring_view target,
+                                 AtomicFileOptions options) {
+    AtomicFile file(target, options);
+    if (!file.IsOpen()) {
         return Failure(file.Error());
     }
     HttpTransfer transfer(*this, request, [&](int status, const char* data, std::size_t size) {
         // Only a 200 body is worth keeping; anything else ends the transfer.
-        return status == 200 && file.Write(data, size);
+        return status == 200 && file.Write(std::string_view(data, size));
     });
     bool stoppedBySink = false;
     HttpResult result = transfer.Run(stoppedBySink);

@@ -11,10 +11,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/files/atomic_file.h"
 
 namespace platform {
 
@@ -63,10 +65,12 @@ class HttpClient {
 
     // GET into the file `target`. The body streams into a temporary file
     // beside it (never into memory), which replaces `target` only when the
-    // status is 200 and the whole body arrived; the target keeps its file
-    // mode. Any other outcome leaves `target` as it was and no file behind.
-    // A rename that fails gives kHttpTransportFailure with its reason.
-    HttpResult GetToFile(const HttpRequest& request, const std::filesystem::path& target);
+    // status is 200 and the whole body arrived; by default the target keeps
+    // its file mode. Any other outcome leaves `target` as it was and no file
+    // behind. A file that cannot be written or put in place gives
+    // kHttpTransportFailure with the reason.
+    HttpResult GetToFile(const HttpRequest& request, std::wstring_view target,
+                         AtomicFileOptions options = {});
 
     // GET into `body` (replaced), whatever the status: an error page's body
     // comes back too. At most maxBytes of the body are kept; a longer body

@@ -102,7 +102,7 @@ TEST_F(HttpClientTest, FileDownloadKeepsAWholeBodyLargerThanOneRead) {
     const std::string body = Pattern(700 * 1024 + 7);
     server_.SetRoutes({{"/big", {Reply(200, body)}}});
     HttpClient client;
-    const HttpResult result = client.GetToFile(Get("/big"), target_);
+    const HttpResult result = client.GetToFile(Get("/big"), target_.wstring());
     EXPECT_EQ(result.status, 200);
     EXPECT_TRUE(result.error.empty());
     EXPECT_EQ(ReadFile(target_), body);
@@ -114,11 +114,24 @@ TEST_F(HttpClientTest, FileDownloadReplacesTheTargetAndKeepsItsMode) {
     ASSERT_EQ(chmod(target_.c_str(), 0751), 0);
     server_.SetRoutes({{"/new", {Reply(200, "new contents")}}});
     HttpClient client;
-    EXPECT_EQ(client.GetToFile(Get("/new"), target_).status, 200);
+    EXPECT_EQ(client.GetToFile(Get("/new"), target_.wstring()).status, 200);
     EXPECT_EQ(ReadFile(target_), "new contents");
     struct stat info {};
     ASSERT_EQ(stat(target_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0751u);
+}
+
+TEST_F(HttpClientTest, NewFileGetsTheModeAsked) {
+    server_.SetRoutes({{"/tool", {Reply(200, "#!/bin/sh\n")}}});
+    HttpClient client;
+    platform::AtomicFileOptions options;
+    options.mode = 0755;
+    const mode_t mask = umask(022);
+    EXPECT_EQ(client.GetToFile(Get("/tool"), target_.wstring(), options).status, 200);
+    umask(mask);
+    struct stat info {};
+    ASSERT_EQ(stat(target_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
 }
 
 TEST_F(HttpClientTest, FailedFileDownloadsLeaveTheTargetAsItWas) {
@@ -136,13 +149,13 @@ TEST_F(HttpClientTest, FailedFileDownloadsLeaveTheTargetAsItWas) {
     for (const bool targetExists : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (targetExists ? ", old file" : ", no file"));
-            fs::remove(target_);
+            fs::remove(target_.wstring());
             if (targetExists) {
                 WriteFile(target_, "old");
             }
             server_.SetRoutes({{"/file", {c.response}}});
             HttpClient client;
-            const HttpResult result = client.GetToFile(Get("/file"), target_);
+            const HttpResult result = client.GetToFile(Get("/file"), target_.wstring());
             EXPECT_EQ(result.status, c.status);
             EXPECT_EQ(result.error.empty(), c.status != kHttpTransportFailure);
             EXPECT_FALSE(result.cancelled);
@@ -159,7 +172,8 @@ TEST_F(HttpClientTest, FailedFileDownloadsLeaveTheTargetAsItWas) {
 TEST_F(HttpClientTest, FileDownloadIntoAMissingFolderFails) {
     server_.SetRoutes({{"/file", {Reply(200, "data")}}});
     HttpClient client;
-    const HttpResult result = client.GetToFile(Get("/file"), folder_ / "no such folder" / "f");
+    const HttpResult result =
+        client.GetToFile(Get("/file"), (folder_ / "no such folder" / "f").wstring());
     EXPECT_EQ(result.status, kHttpTransportFailure);
     EXPECT_FALSE(result.error.empty());
 }
@@ -168,7 +182,7 @@ TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure) {
     setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
     WriteFile(target_, "old");
     HttpClient client;
-    const HttpResult result = client.GetToFile(Get("/file"), target_);
+    const HttpResult result = client.GetToFile(Get("/file"), target_.wstring());
     EXPECT_EQ(result.status, kHttpTransportFailure);
     EXPECT_FALSE(result.error.empty());
     EXPECT_FALSE(result.cancelled);
@@ -206,7 +220,7 @@ TEST_F(HttpClientTest, NeverLeavesHttpsForPlainHttp) {
     server_.SetRoutes({{"/down", {Reply(301).WithHeader("Location", "http://" + kHost + "/x")}},
                        {"/x", {Reply(200, "in the clear")}}});
     HttpClient client;
-    EXPECT_EQ(client.GetToFile(Get("/down"), target_).status, kHttpTransportFailure);
+    EXPECT_EQ(client.GetToFile(Get("/down"), target_.wstring()).status, kHttpTransportFailure);
     EXPECT_FALSE(fs::exists(target_));
     for (const auto& request : server_.Requests()) {
         EXPECT_EQ(request.scheme, "https") << request.requestLine;
@@ -251,7 +265,7 @@ TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
     server_.ExportHookEnvironment(/*trustCertificate=*/false);
     server_.SetRoutes({{"/file", {Reply(200, "data")}}});
     HttpClient client;
-    const HttpResult result = client.GetToFile(Get("/file"), target_);
+    const HttpResult result = client.GetToFile(Get("/file"), target_.wstring());
     EXPECT_EQ(result.status, kHttpTransportFailure);
     EXPECT_FALSE(result.error.empty());
     EXPECT_FALSE(fs::exists(target_));
@@ -282,7 +296,7 @@ TEST_F(HttpClientTest, SendsTheGivenAgentAndHeaders) {
         request.userAgent = c.agent;
         request.headers = {accept, "X-Extra: 1"};
         HttpClient client;
-        EXPECT_EQ(client.GetToFile(request, target_).status, 200);
+        EXPECT_EQ(client.GetToFile(request, target_.wstring()).status, 200);
         const auto requests = server_.Requests();
         ASSERT_FALSE(requests.empty());
         const auto& logged = requests.back();
@@ -339,7 +353,7 @@ TEST_F(HttpClientTest, CancelFromAnotherThreadEndsTheTransfer) {
         AwaitRequests(server_, 1);
         client.Cancel();
     });
-    const HttpResult result = client.GetToFile(Get("/slow"), target_);
+    const HttpResult result = client.GetToFile(Get("/slow"), target_.wstring());
     canceller.join();
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.status, kHttpTransportFailure);
