@@ -1,0 +1,153 @@
+#include "print_test_support.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace print_test {
+
+namespace {
+
+std::string g_server;
+
+std::string ReadFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+}  // namespace
+
+std::string PpdPath(const std::string& file) {
+    return std::string(PRINT_TEST_DIR) + "/ppd/" + file;
+}
+
+platform::Printer PpdPrinter(const std::string& file, const std::string& name) {
+    std::string error;
+    auto printer = platform::LoadPrinterFromPpd(name, PpdPath(file), &error);
+    EXPECT_TRUE(printer) << error;
+    return printer ? *printer : platform::Printer{};
+}
+
+bool UsePrivateCupsd() {
+    if (g_server.empty())
+        g_server = ReadFirstLine(std::string(PRINT_CUPSD_DIR) + "/server");
+    if (g_server.empty())
+        return false;
+    setenv("CUPS_SERVER", g_server.c_str(), 1);
+    cupsSetServer(g_server.c_str());
+    return true;
+}
+
+std::string Run(const std::vector<std::string>& argv, int* status) {
+    if (status)
+        *status = -1;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    if (rc == 0) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, size_t(n));
+        int wstatus = 0;
+        if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus) && status)
+            *status = WEXITSTATUS(wstatus);
+    }
+    close(fds[0]);
+    return out;
+}
+
+std::string AddQueue(const std::string& base, const std::string& file) {
+    static std::atomic<int> counter{0};
+    std::string name = base + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    int status = -1;
+    Run({std::string(PRINT_TEST_DIR) + "/private-cupsd", "add", PRINT_CUPSD_DIR, name,
+         PpdPath(file)},
+        &status);
+    EXPECT_EQ(status, 0) << "adding the queue " << name;
+    return name;
+}
+
+std::string OutputPath(const std::string& queue) {
+    return std::string(PRINT_CUPSD_DIR) + "/out/" + queue + ".pdf";
+}
+
+int JobCount(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job) {
+    // cupsd prints in the background; wait until the job has left the queue.
+    for (int tries = 0; tries < 600; ++tries) {
+        cups_job_t* jobs = nullptr;
+        int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+        bool active = false;
+        for (int i = 0; i < n; ++i)
+            active = active || jobs[i].id == job;
+        cupsFreeJobs(n, jobs);
+        if (!active)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    char path[] = "/tmp/plakato-job-XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    const char request[] =
+        "{\n OPERATION Get-Job-Attributes\n GROUP operation-attributes-tag\n"
+        " ATTR charset attributes-charset utf-8\n"
+        " ATTR naturalLanguage attributes-natural-language en\n"
+        " ATTR uri printer-uri $uri\n ATTR integer job-id $job_id\n"
+        " ATTR keyword requested-attributes all\n STATUS successful-ok\n}\n";
+    EXPECT_EQ(write(fd, request, sizeof request - 1), ssize_t(sizeof request - 1));
+    close(fd);
+    std::string out = Run({"ipptool", "-tv", "-d", "job_id=" + std::to_string(job),
+                           "ipp://" + g_server + "/printers/" + queue, path});
+    unlink(path);
+
+    // Lines read "    name (type) = value".
+    std::map<std::string, std::string> attributes;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        size_t start = line.find_first_not_of(' ');
+        size_t type = line.find(" (");
+        size_t equals = line.find(") = ");
+        if (start == std::string::npos || type == std::string::npos ||
+            equals == std::string::npos || type < start || equals < type)
+            continue;
+        attributes[line.substr(start, type - start)] = line.substr(equals + 4);
+    }
+    return attributes;
+}
+
+}  // namespace print_test

@@ -1,0 +1,34 @@
+// Helpers of the print tests: the private cupsd, test queues, the test
+// printers' PPD files and reading a job back.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/print/printer.h"
+
+namespace print_test {
+
+// The test PPD `file` (e.g. "photo.ppd") parsed as the printer `name`.
+platform::Printer PpdPrinter(const std::string& file, const std::string& name = "Test");
+std::string PpdPath(const std::string& file);
+
+// Points libcups at the private cupsd; false when it is not running.
+bool UsePrivateCupsd();
+// A new queue of its own for the calling test, with the test PPD `file`;
+// gives its name. Its jobs land in OutputPath(name).
+std::string AddQueue(const std::string& base, const std::string& file);
+std::string OutputPath(const std::string& queue);
+
+// Runs `argv` (no shell); gives its standard output. `status` gets the exit
+// status (-1 when it could not run).
+std::string Run(const std::vector<std::string>& argv, int* status = nullptr);
+
+// The job's attributes as ipptool prints them (name to text), after waiting
+// for the job to leave the queue.
+std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job);
+// The number of jobs the queue has ever had, finished ones included.
+int JobCount(const std::string& queue);
+
+}  // namespace print_test
