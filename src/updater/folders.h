@@ -1,0 +1,26 @@
+// Brisko2's folders and system texts. Paths use "/" and carry no trailing
+// slash.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The user's temp folder, created when missing, cached for the run.
+std::wstring GetTempFolder();
+// The temp folder the environment names: TMPDIR when it is an absolute path,
+// else "/tmp", without its run of trailing slashes.
+std::wstring TempFolderFromEnvironment();
+
+// The folder of Brisko2's own executable, cached for the run.
+std::wstring GetAppFolder();
+
+// The text of `path` before its last "/", empty when it has none. The result
+// is shared and stays valid only until the next call.
+const std::wstring& GetFolderOfPath(std::wstring_view path);
+
+// The system's English text for an errno value, "UNKNOWN ERROR" when it has
+// none.
+std::wstring GetSystemErrorText(int code);
+
+// True when the file system knows the path (a folder counts too).
+bool FileExists(const std::wstring& path);
