@@ -46,7 +46,7 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
     request.connectBackoffMs = 1000;
 
     platform::HttpClient client;
-    platform::HttpResult result = client.GetToFile(request, platform::ToUtf8(localPath));
+    platform::HttpResult result = client.GetToFile(request, localPath);
     if (result.status == platform::kHttpTransportFailure) {
         LastDownloadError = result.error.substr(0, 1024);
     }

@@ -8,12 +8,10 @@
 
 #include <vector>
 
-namespace {
+#include "platform/files/atomic_file.h"
+#include "platform/text/codecs.h"
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
+namespace {
 
 // A new file of a private name in `folder`, open for writing; -1 on failure.
 int CreatePrivateFile(const std::string& folder, const std::string& stem, std::string* path) {
@@ -25,26 +23,6 @@ int CreatePrivateFile(const std::string& folder, const std::string& stem, std::s
         *path = buffer.data();
     }
     return fd;
-}
-
-bool CopyBytes(int from, int to) {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(from, buffer, sizeof buffer);
-        if (n == 0) {
-            return true;
-        }
-        if (n < 0) {
-            return false;
-        }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
-            if (w <= 0) {
-                return false;
-            }
-            done += w;
-        }
-    }
 }
 
 }  // namespace
@@ -59,20 +37,22 @@ bool CopyNoReplace(const std::string& from, const std::string& to) {
         return false;
     }
     struct stat st;
-    std::string temp;
-    int target = -1;
-    bool ok = fstat(source, &st) == 0 && S_ISREG(st.st_mode) &&
-              (target = CreatePrivateFile(FolderOf(to), "copy", &temp)) >= 0;
+    bool ok = fstat(source, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
-        ok = CopyBytes(source, target) && fchmod(target, st.st_mode & 0777) == 0;
-        ok = close(target) == 0 && ok;
+        platform::AtomicFileOptions options;
+        options.mode = st.st_mode & 0777;
+        options.keepMode = false;
+        options.noReplace = true;
+        platform::AtomicFile copy(platform::FromUtf8(to), options);
+        char buffer[65536];
+        ssize_t n = 0;
+        while (copy.IsOpen() && (n = read(source, buffer, sizeof buffer)) > 0 &&
+               copy.Write(std::string_view(buffer, static_cast<size_t>(n)))) {
+        }
+        // The copy takes the target's name only when it is whole.
+        ok = n == 0 && copy.Commit();
     }
     close(source);
-    // The copy takes the target's name only when it is whole.
-    ok = ok && RenameNoReplace(temp, to);
-    if (!ok && !temp.empty()) {
-        unlink(temp.c_str());
-    }
     return ok;
 }
 

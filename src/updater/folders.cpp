@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "platform/files/executable_path.h"
 #include "platform/text/codecs.h"
 
 namespace {
@@ -37,12 +38,8 @@ std::wstring GetTempFolder() {
 
 std::wstring GetAppFolder() {
     if (AppFolderCache.empty()) {
-        std::vector<char> buffer(4096);
-        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-        std::string path = n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : "";
-        size_t slash = path.rfind('/');
-        AppFolderCache =
-            platform::FromUtf8(slash == std::string::npos ? path : path.substr(0, slash));
+        std::wstring path = platform::GetExecutablePath();
+        AppFolderCache = path.substr(0, std::min(path.rfind(L'/'), path.size()));
     }
     return AppFolderCache;
 }
@@ -63,9 +60,4 @@ std::wstring GetSystemErrorText(int code) {
     }
     std::string_view line = text;
     return platform::FromUtf8(line.substr(0, line.find('\r')));
-}
-
-bool FileExists(const std::wstring& path) {
-    struct stat st;
-    return stat(platform::ToUtf8(path).c_str(), &st) == 0;
 }

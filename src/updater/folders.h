@@ -21,6 +21,3 @@ const std::wstring& GetFolderOfPath(std::wstring_view path);
 // The system's English text for an errno value, "UNKNOWN ERROR" when it has
 // none.
 std::wstring GetSystemErrorText(int code);
-
-// True when the file system knows the path (a folder counts too).
-bool FileExists(const std::wstring& path);

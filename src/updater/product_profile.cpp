@@ -1,6 +1,6 @@
 #include "updater/product_profile.h"
 
-#include "updater/folders.h"
+#include "platform/files/file_exists.h"
 
 ProductProfile PlakatoProfile() {
     return {L"Plakato",
