@@ -28,7 +28,7 @@ struct CurlUrlDeleter {
 };
 
 // The address to fetch: https only, "http://" taken as "https://" on the
-// same host and path.
+// same host and path (and on 443 where it named the plain port 80).
 std::optional<std::string> SecureUrl(const std::string& url) {
     std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
@@ -43,6 +43,14 @@ std::optional<std::string> SecureUrl(const std::string& url) {
     if (schemeText == "http") {
         if (curl_url_set(handle.get(), CURLUPART_SCHEME, "https", 0) != CURLUE_OK) {
             return std::nullopt;
+        }
+        char* port = nullptr;
+        if (curl_url_get(handle.get(), CURLUPART_PORT, &port, 0) == CURLUE_OK) {
+            const bool plainPort = std::string(port) == "80";
+            curl_free(port);
+            if (plainPort && curl_url_set(handle.get(), CURLUPART_PORT, nullptr, 0) != CURLUE_OK) {
+                return std::nullopt;
+            }
         }
     } else if (schemeText != "https") {
         return std::nullopt;
@@ -165,9 +173,9 @@ class HttpTransfer {
             if (client_.IsCancelled()) {
                 return CancelledResult();
             }
-            bool connected = false;
-            HttpResult result = RunOnce(*url, stoppedBySink, connected);
-            if (connected || result.cancelled || attempt >= request_.connectRetries) {
+            bool connectFailed = false;
+            HttpResult result = RunOnce(*url, stoppedBySink, connectFailed);
+            if (!connectFailed || result.cancelled || attempt >= request_.connectRetries) {
                 return result;
             }
             if (!client_.PauseUnlessCancelled(request_.connectBackoffMs)) {
@@ -235,7 +243,7 @@ class HttpTransfer {
         return ok;
     }
 
-    HttpResult RunOnce(const std::string& url, bool& stoppedBySink, bool& connected) {
+    HttpResult RunOnce(const std::string& url, bool& stoppedBySink, bool& connectFailed) {
         std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
         std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
         if (!curl || !multi) {
@@ -259,8 +267,8 @@ class HttpTransfer {
         curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
         curl_off_t connectTime = 0;
         curl_easy_getinfo(curl.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
-        connected = connectTime > 0 || status != 0 ||
-                    (code != CURLE_COULDNT_CONNECT && code != CURLE_OPERATION_TIMEDOUT);
+        connectFailed = connectTime == 0 && status == 0 &&
+                        (code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT);
         stoppedBySink = sinkStopped_;
 
         if (code == CURLE_ABORTED_BY_CALLBACK || client_.IsCancelled()) {

@@ -33,7 +33,9 @@ struct HttpRequest {
     // Sent as the User-Agent header; empty sends none.
     std::string userAgent;
     // Further request headers, each "Name: value" without a line end, sent
-    // in this order (e.g. "Accept: application/octet-stream, ...").
+    // in this order (e.g. "Accept: application/octet-stream, ..."). One
+    // named like a header the client sends itself (User-Agent, Accept)
+    // takes its place.
     std::vector<std::string> headers;
     int connectTimeoutMs = 30000;
     // Further connect attempts after a failed one, each after the back-off.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,7 @@ TEST_F(HttpClientTest, AddressesAreUpgradedToHttpsOrRefused) {
     const Case cases[] = {
         {"http://" + kHost + "/page", 200},
         {"HTTP://" + kHost + "/page", 200},
+        {"http://" + kHost + ":80/page", 200},
         {"https://" + kHost + "/page", 200},
         {"ftp://" + kHost + "/page", kHttpTransportFailure},
         {"file:///etc/hostname", kHttpTransportFailure},
@@ -254,7 +256,7 @@ TEST_F(HttpClientTest, AddressesAreUpgradedToHttpsOrRefused) {
         EXPECT_EQ(result.error.empty(), c.status == 200);
     }
     const auto requests = server_.Requests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
     for (const auto& request : requests) {
         EXPECT_EQ(request.scheme, "https");
         EXPECT_EQ(request.Path(), "/page");
@@ -286,15 +288,22 @@ TEST(HttpClientHostName, CertificateForAnotherNameIsRefused) {
 
 TEST_F(HttpClientTest, SendsTheGivenAgentAndHeaders) {
     server_.SetRoutes({{"/file", {Reply(200, "data")}}});
-    const std::string accept = "Accept: application/octet-stream, text/plain, text/htm";
+    const std::string accept = "application/octet-stream, audio/x-aiff, text/plain, text/htm";
     struct Case {
         std::string agent;
-        std::optional<std::string> logged;
+        std::vector<std::string> headers;
+        std::optional<std::string> loggedAgent;
     };
-    for (const Case& c : {Case{"IE8/1.0", "IE8/1.0"}, Case{"", std::nullopt}}) {
+    const Case cases[] = {
+        {"IE8/1.0", {"Accept: " + accept, "X-Extra: 1"}, "IE8/1.0"},
+        {"", {"Accept: " + accept, "X-Extra: 1"}, std::nullopt},
+        {"Chrome", {"Accept: " + accept, "X-Extra: 1", "User-Agent: Mozilla/5.0"}, "Mozilla/5.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
         HttpRequest request = Get("/file");
         request.userAgent = c.agent;
-        request.headers = {accept, "X-Extra: 1"};
+        request.headers = c.headers;
         HttpClient client;
         EXPECT_EQ(client.GetToFile(request, target_.wstring()).status, 200);
         const auto requests = server_.Requests();
@@ -302,9 +311,17 @@ TEST_F(HttpClientTest, SendsTheGivenAgentAndHeaders) {
         const auto& logged = requests.back();
         EXPECT_EQ(logged.requestLine, "GET /file HTTP/1.1");
         EXPECT_EQ(logged.Header("Host"), kHost);
-        EXPECT_EQ(logged.Header("User-Agent"), c.logged);
-        EXPECT_EQ(logged.Header("Accept"), accept.substr(std::string("Accept: ").size()));
+        EXPECT_EQ(logged.Header("User-Agent"), c.loggedAgent);
+        EXPECT_EQ(logged.Header("Accept"), accept);
         EXPECT_EQ(logged.Header("X-Extra"), "1");
+        // One of each: the given header takes the place of the client's own.
+        const auto count = [&](const std::string& prefix) {
+            return std::count_if(
+                logged.headerLines.begin(), logged.headerLines.end(),
+                [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_EQ(count("User-Agent:"), c.loggedAgent ? 1 : 0);
+        EXPECT_EQ(count("Accept:"), 1);
     }
 }
 
