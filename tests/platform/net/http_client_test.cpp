@@ -399,4 +399,38 @@ TEST_F(HttpClientTest, CancelEndsTheConnectBackOff) {
     EXPECT_EQ(result.status, kHttpTransportFailure);
 }
 
+TEST_F(HttpClientTest, ServerThatStopsSendingIsGivenUp) {
+    server_.SetRoutes({{"/stuck", {Reply(200, "late").Delayed(60)}}});
+    HttpRequest request = Get("/stuck");
+    request.stallTimeoutMs = 1000;
+    HttpClient client;
+    std::string body;
+    const HttpResult result = client.GetToMemory(request, body, 10);
+    EXPECT_EQ(result.status, kHttpTransportFailure);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_FALSE(result.error.empty());
+}
+
+TEST_F(HttpClientTest, ClientsRunSideBySideInThreads) {
+    const std::string body = Pattern(200000);
+    server_.SetRoutes({{"/a", {Reply(200, body)}}, {"/b", {Reply(200, body.substr(7))}}});
+    std::string bodies[2];
+    int statuses[2] = {};
+    std::thread threads[2];
+    const char* paths[2] = {"/a", "/b"};
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = std::thread([&, i] {
+            HttpClient client;
+            statuses[i] = client.GetToMemory(Get(paths[i]), bodies[i], body.size()).status;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(statuses[0], 200);
+    EXPECT_EQ(statuses[1], 200);
+    EXPECT_EQ(bodies[0], body);
+    EXPECT_EQ(bodies[1], body.substr(7));
+}
+
 }  // namespace
