@@ -89,10 +89,10 @@ struct PixelBlock {
     int height = 0;
     int bits_per_pixel = 24;
     Order order = Order::Bgr;
-    std::span<const COLORREF> palette;  // for 1, 4 and 8 bits; missing entries are black
+    std::span<const COLORREF> palette{};  // for 1, 4 and 8 bits; missing entries are black
     const std::uint8_t* alpha = nullptr;
     std::ptrdiff_t alpha_stride = 0;
-    std::optional<COLORREF> transparent;
+    std::optional<COLORREF> transparent{};
 };
 
 // A read-only view of a memory context's pixels: rows of 32-bit native-endian
@@ -200,6 +200,11 @@ class DeviceContext {
 
     DeviceContext() = default;
     void Attach(cairo_surface_t* surface, double scale);
+    double PenWidth() const;
+    void StrokeWithPen();
+    void EllipsePath(double cx, double cy, double rx, double ry);
+    // SRCPAINT done per pixel; false when the target's pixels are out of reach.
+    bool PaintOr(cairo_pattern_t* pattern, int x, int y, int w, int h);
 
     cairo_t* cr_ = nullptr;
     cairo_surface_t* surface_ = nullptr;

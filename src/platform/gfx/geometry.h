@@ -47,6 +47,11 @@ struct Rect {
     constexpr Rect translated(int dx, int dy) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
     }
+    // The same rectangle with left <= right and top <= bottom.
+    constexpr Rect normalized() const {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                std::max(top, bottom)};
+    }
     // Each side moves inwards by `by` pixels (outwards when negative).
     constexpr Rect shrunken(int by) const { return {left + by, top + by, right - by, bottom - by}; }
     // The common part; empty rectangles come back as {0, 0, 0, 0}.

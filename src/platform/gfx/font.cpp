@@ -1,0 +1,64 @@
+#include "platform/gfx/font.h"
+
+#include <pango/pango.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+#include "platform/text/codecs.h"
+#include "platform/text/fold.h"
+
+namespace platform {
+namespace {
+
+std::atomic<int> screen_dpi{96};
+
+struct FaceMapping {
+    std::wstring_view windows_face;
+    const char* family;
+    int weight;
+};
+
+// The faces the program asks for, and what stands in for them here.
+constexpr FaceMapping kFaces[] = {
+    {L"Segoe UI", "Open Sans", PANGO_WEIGHT_NORMAL},
+    {L"Segoe UI Light", "Open Sans", PANGO_WEIGHT_LIGHT},
+    {L"MS Shell Dlg", "DejaVu Sans", PANGO_WEIGHT_NORMAL},
+    {L"Courier New", "DejaVu Sans Mono", PANGO_WEIGHT_NORMAL},
+};
+
+}  // namespace
+
+int ScreenDpi() {
+    return screen_dpi.load(std::memory_order_relaxed);
+}
+
+void SetScreenDpi(int dpi) {
+    screen_dpi.store(std::clamp(dpi, 24, 1200), std::memory_order_relaxed);
+}
+
+Font::Font() : Font(FromPointSize(80, L"MS Shell Dlg")) {}
+
+Font::Font(std::string family, int weight, int pixel_height)
+    : family_(std::move(family)), weight_(weight), pixel_height_(pixel_height) {}
+
+Font Font::FromPointSize(int tenths, std::wstring_view face) {
+    return FromPointSize(tenths, face, ScreenDpi());
+}
+
+Font Font::FromPointSize(int tenths, std::wstring_view face, int dpi) {
+    // Rounded like the point-font creation the sizes were chosen with.
+    const double pixels = std::round(static_cast<double>(tenths) * dpi / 720.0);
+    const int height = static_cast<int>(std::clamp(pixels, 1.0, 2000.0));
+    for (const FaceMapping& m : kFaces) {
+        if (EqualsFoldAZ(face, m.windows_face)) {
+            return Font(m.family, m.weight, height);
+        }
+    }
+    // Any other face is handed to fontconfig by its own name.
+    return Font(ToUtf8(face), PANGO_WEIGHT_NORMAL, height);
+}
+
+}  // namespace platform
