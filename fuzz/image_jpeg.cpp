@@ -1,0 +1,5 @@
+#include "image_fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzDecoder(platform::kImageJpeg, data, size);
+}

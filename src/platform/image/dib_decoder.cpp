@@ -1,0 +1,355 @@
+// Our own reader of BMP files and packed device-independent bitmaps. Every
+// header field is checked against the block before a pixel is read, since
+// packed bitmaps arrive from other programs through the clipboard.
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "platform/image/decoders.h"
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kRgb = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitFields = 3;
+constexpr size_t kFileHeaderSize = 14;
+
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct DibHeader {
+    size_t headerSize = 0;
+    bool core = false;  // the old 12-byte header with 3-byte colours
+    int64_t width = 0;
+    int64_t height = 0;
+    bool topDown = false;
+    int bitCount = 0;
+    uint32_t compression = kRgb;
+    uint32_t sizeImage = 0;
+    uint32_t colorsUsed = 0;
+    uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+    size_t tableOffset = 0;            // colours start here, after any masks
+    size_t tableEntries = 0;
+    size_t entrySize = 4;
+};
+
+bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
+    if (block.size() < 4) {
+        return false;
+    }
+    const uint8_t* p = block.data();
+    h.headerSize = U32(p);
+    if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 52 && h.headerSize != 56 &&
+        h.headerSize != 108 && h.headerSize != 124) {
+        return false;
+    }
+    if (block.size() < h.headerSize) {
+        return false;
+    }
+    int planes = 0;
+    if (h.headerSize == 12) {
+        h.core = true;
+        h.entrySize = 3;
+        h.width = U16(p + 4);
+        h.height = U16(p + 6);
+        planes = U16(p + 8);
+        h.bitCount = U16(p + 10);
+    } else {
+        h.width = static_cast<int32_t>(U32(p + 4));
+        h.height = static_cast<int32_t>(U32(p + 8));
+        planes = U16(p + 12);
+        h.bitCount = U16(p + 14);
+        h.compression = U32(p + 16);
+        h.sizeImage = U32(p + 20);
+        h.colorsUsed = U32(p + 32);
+    }
+    if (planes != 1 || h.width <= 0 || h.height == 0) {
+        return false;
+    }
+    if (h.height < 0) {
+        h.topDown = true;
+        h.height = -h.height;
+    }
+    switch (h.bitCount) {
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return false;
+    }
+    const bool compressionFits =
+        h.compression == kRgb || (h.compression == kRle8 && h.bitCount == 8 && !h.topDown) ||
+        (h.compression == kRle4 && h.bitCount == 4 && !h.topDown) ||
+        (h.compression == kBitFields && (h.bitCount == 16 || h.bitCount == 32));
+    if (!compressionFits) {
+        return false;
+    }
+
+    h.tableOffset = h.headerSize;
+    if (h.headerSize >= 52) {
+        for (int i = 0; i < 3; ++i) {
+            h.masks[i] = U32(p + 40 + 4 * i);
+        }
+    }
+    if (h.headerSize >= 56) {
+        h.masks[3] = U32(p + 52);
+    }
+    if (h.compression == kBitFields && h.headerSize == 40) {
+        if (block.size() < h.headerSize + 12) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            h.masks[i] = U32(p + 40 + 4 * i);
+        }
+        h.tableOffset += 12;
+    }
+
+    const size_t fullTable = h.bitCount <= 8 ? (size_t{1} << h.bitCount) : 0;
+    h.tableEntries = h.colorsUsed != 0 ? h.colorsUsed : fullTable;
+    if (h.tableEntries > 256 || (h.bitCount <= 8 && h.tableEntries > fullTable)) {
+        return false;
+    }
+    return h.tableOffset + h.tableEntries * h.entrySize <= block.size();
+}
+
+// Where one colour channel sits in a 16 or 32 bit pixel.
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+    uint8_t Extract(uint32_t pixel) const {
+        if (bits == 0) {
+            return 0;
+        }
+        const uint32_t v = (pixel & mask) >> shift;
+        if (bits >= 8) {
+            return static_cast<uint8_t>(v >> (bits - 8));
+        }
+        const uint32_t max = (1u << bits) - 1;
+        return static_cast<uint8_t>((v * 255 + max / 2) / max);
+    }
+};
+
+bool MakeChannel(uint32_t mask, int bitCount, Channel& c) {
+    c = Channel{};
+    if (mask == 0) {
+        return true;
+    }
+    if (bitCount == 16 && mask > 0xFFFF) {
+        return false;
+    }
+    c.mask = mask;
+    c.shift = std::countr_zero(mask);
+    const uint32_t shifted = mask >> c.shift;
+    if ((shifted & (shifted + 1)) != 0) {
+        return false;  // bits of a channel must be contiguous
+    }
+    c.bits = std::popcount(mask);
+    return true;
+}
+
+bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Image& out) {
+    uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
+    if (h.compression == kRgb) {
+        // Plain 16 and 32 bit rows have a fixed layout and no alpha.
+        if (h.bitCount == 16) {
+            masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+        } else {
+            masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+        }
+        masks[3] = 0;
+    }
+    Channel red, green, blue, alpha;
+    if (!MakeChannel(masks[0], h.bitCount, red) || !MakeChannel(masks[1], h.bitCount, green) ||
+        !MakeChannel(masks[2], h.bitCount, blue) || !MakeChannel(masks[3], h.bitCount, alpha)) {
+        return false;
+    }
+    const int width = static_cast<int>(h.width);
+    const int height = static_cast<int>(h.height);
+    if (!out.Create(width, height, 24, h.bitCount)) {
+        return false;
+    }
+    if (alpha.bits > 0) {
+        out.CreateAlpha();
+    }
+    const int bytesPerPixel = h.bitCount / 8;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = pixels + stride * static_cast<size_t>(h.topDown ? y : height - 1 - y);
+        uint8_t* dst = out.Row(y);
+        uint8_t* dstAlpha = alpha.bits > 0 ? out.AlphaRow(y) : nullptr;
+        for (int x = 0; x < width; ++x, src += bytesPerPixel, dst += 3) {
+            const uint32_t pixel = bytesPerPixel == 2 ? U16(src) : U32(src);
+            dst[0] = blue.Extract(pixel);
+            dst[1] = green.Extract(pixel);
+            dst[2] = red.Extract(pixel);
+            if (dstAlpha) {
+                dstAlpha[x] = alpha.Extract(pixel);
+            }
+        }
+    }
+    // Many writers leave the alpha byte at zero and mean no alpha at all.
+    if (out.HasAlpha() && (out.AlphaIsAll(0) || out.AlphaIsAll(255))) {
+        out.DropAlpha();
+    }
+    return true;
+}
+
+// Run-length encoded rows, bottom line first. Pixels the data skips keep
+// index 0. Data that ends before the end-of-picture mark and before the
+// last line is a damaged file.
+bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
+    const int width = static_cast<int>(h.width);
+    const int height = static_cast<int>(h.height);
+    const bool four = h.compression == kRle4;
+    for (int y = 0; y < height; ++y) {
+        std::memset(out.Row(y), 0, out.Stride());
+    }
+    int x = 0;
+    int line = 0;
+    size_t i = 0;
+    auto put = [&](int index) {
+        if (x < width && line < height) {
+            out.SetIndex(x, height - 1 - line, index);
+        }
+        ++x;
+    };
+    while (line < height) {
+        if (i + 2 > data.size()) {
+            return false;
+        }
+        const int count = data[i];
+        const int value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (int k = 0; k < count; ++k) {
+                put(four ? ((k & 1) ? (value & 0x0F) : (value >> 4)) : value);
+            }
+        } else if (value == 0) {
+            x = 0;
+            ++line;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (i + 2 > data.size()) {
+                return false;
+            }
+            x += data[i];
+            line += data[i + 1];
+            i += 2;
+        } else {
+            const size_t bytes = four ? (static_cast<size_t>(value) + 1) / 2 : value;
+            if (i + bytes > data.size()) {
+                return false;
+            }
+            for (int k = 0; k < value; ++k) {
+                const uint8_t b = data[i + (four ? k / 2 : k)];
+                put(four ? ((k & 1) ? (b & 0x0F) : (b >> 4)) : b);
+            }
+            i += (bytes + 1) & ~size_t{1};  // absolute runs keep word alignment
+        }
+    }
+    return true;
+}
+
+// Decodes the bitmap whose header starts `block` and whose pixel rows start
+// at `pixelOffset` within it.
+bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelOffset, Image& out) {
+    if (!PixelBlockFits(h.width, h.height, h.bitCount) || pixelOffset > block.size()) {
+        return false;
+    }
+    const std::span<const uint8_t> data = block.subspan(pixelOffset);
+    const int width = static_cast<int>(h.width);
+    const int height = static_cast<int>(h.height);
+
+    const bool rle = h.compression == kRle4 || h.compression == kRle8;
+    if (rle) {
+        if (!out.Create(width, height, h.bitCount)) {
+            return false;
+        }
+    } else {
+        // Each stored row is padded to four bytes.
+        const uint64_t stride = (static_cast<uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+        if (stride * static_cast<uint64_t>(h.height) > data.size()) {
+            return false;
+        }
+        if (h.bitCount == 16 || h.bitCount == 32) {
+            if (!DecodeMasked(h, data.data(), stride, out)) {
+                out.Clear();
+                return false;
+            }
+            return true;
+        }
+        if (!out.Create(width, height, h.bitCount)) {
+            return false;
+        }
+        const size_t rowBytes = RowBytes(width, h.bitCount);
+        for (int y = 0; y < height; ++y) {
+            const size_t from = stride * static_cast<size_t>(h.topDown ? y : height - 1 - y);
+            std::memcpy(out.Row(y), data.data() + from, rowBytes);
+        }
+    }
+
+    if (h.bitCount <= 8) {
+        const uint8_t* table = block.data() + h.tableOffset;
+        for (size_t i = 0; i < h.tableEntries; ++i, table += h.entrySize) {
+            out.Palette()[i] = PaletteColor{table[0], table[1], table[2]};
+        }
+    }
+    if (rle) {
+        const size_t size =
+            h.sizeImage != 0 && h.sizeImage < data.size() ? h.sizeImage : data.size();
+        if (!DecodeRle(h, data.first(size), out)) {
+            out.Clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodePackedDib(std::span<const uint8_t> block, Image& out) {
+    DibHeader h;
+    if (!ParseHeader(block, h)) {
+        return false;
+    }
+    return DecodeDib(block, h, h.tableOffset + h.tableEntries * h.entrySize, out);
+}
+
+bool DecodeBmp(ImageInput& input, Image& out) {
+    // A BMP holds its pixel block nearly unpacked, so the limit bounds the file too.
+    std::vector<uint8_t> file;
+    if (!input.ReadAll(file, kMaxPixelBlockBytes + (1u << 20)) || file.size() < kFileHeaderSize ||
+        file[0] != 'B' || file[1] != 'M') {
+        return false;
+    }
+    const std::span<const uint8_t> block = std::span<const uint8_t>(file).subspan(kFileHeaderSize);
+    DibHeader h;
+    if (!ParseHeader(block, h)) {
+        return false;
+    }
+    const size_t packedOffset = h.tableOffset + h.tableEntries * h.entrySize;
+    const uint32_t offBits = U32(file.data() + 10);
+    // Some writers leave the offset at zero; their rows follow the colours.
+    size_t pixelOffset = packedOffset;
+    if (offBits != 0) {
+        if (offBits < kFileHeaderSize + h.tableOffset) {
+            return false;
+        }
+        pixelOffset = offBits - kFileHeaderSize;
+    }
+    return DecodeDib(block, h, pixelOffset, out);
+}
+
+}  // namespace platform

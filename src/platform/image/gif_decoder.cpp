@@ -1,0 +1,131 @@
+// GIF through giflib: the first frame, placed on the picture's logical
+// screen. The frame's transparent index becomes the transparent colour.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/image/decoders.h"
+
+namespace platform {
+namespace {
+
+int ReadFromInput(GifFileType* gif, GifByteType* to, int count) {
+    auto* input = static_cast<ImageInput*>(gif->UserData);
+    return count <= 0 ? 0 : static_cast<int>(input->Read(to, static_cast<size_t>(count)));
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+using GifFile = std::unique_ptr<GifFileType, GifCloser>;
+
+// Skips extensions up to the first image, keeping the transparent index of
+// a graphics control block. False at the end of the stream or on an error.
+bool FindFirstImage(GifFileType* gif, int& transparent) {
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) != GIF_OK) {
+            return false;
+        }
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            return DGifGetImageDesc(gif) == GIF_OK;
+        }
+        if (type != EXTENSION_RECORD_TYPE) {
+            return false;
+        }
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK) {
+            return false;
+        }
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+            GraphicsControlBlock control;
+            if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+                transparent = control.TransparentColor;
+            }
+        }
+        while (block) {
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK) {
+                return false;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool DecodeGif(ImageInput& input, Image& out) {
+    int error = 0;
+    GifFile gif(DGifOpen(&input, ReadFromInput, &error));
+    if (!gif) {
+        return false;
+    }
+    int transparent = NO_TRANSPARENT_COLOR;
+    if (!FindFirstImage(gif.get(), transparent)) {
+        return false;
+    }
+    const GifImageDesc& frame = gif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) {
+        return false;
+    }
+    // A frame reaching past a too small screen makes the picture larger.
+    const int64_t width = std::max<int64_t>(gif->SWidth, int64_t{frame.Left} + frame.Width);
+    const int64_t height = std::max<int64_t>(gif->SHeight, int64_t{frame.Top} + frame.Height);
+    const ColorMapObject* colors = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    const int count = colors ? colors->ColorCount : 256;
+    const int depth = count <= 2 ? 1 : count <= 16 ? 4 : 8;
+    if (!PixelBlockFits(width, height, 8) ||
+        !out.Create(static_cast<int>(width), static_cast<int>(height), depth)) {
+        return false;
+    }
+    const int entries = 1 << depth;
+    for (int i = 0; i < entries; ++i) {
+        if (colors && i < count) {
+            const GifColorType& c = colors->Colors[i];
+            out.Palette()[i] = PaletteColor{c.Blue, c.Green, c.Red};
+        } else if (!colors) {
+            const uint8_t v = static_cast<uint8_t>(i);
+            out.Palette()[i] = PaletteColor{v, v, v};
+        }
+    }
+    auto clamp = [entries](int index) { return index < entries ? index : 0; };
+    if (transparent >= 0 && transparent < entries) {
+        out.SetTransparentIndex(transparent);
+    }
+    const int fill =
+        transparent >= 0 && transparent < entries ? transparent : clamp(gif->SBackGroundColor);
+    const int fillByte = depth == 8 ? fill : depth == 4 ? fill * 0x11 : fill * 0xFF;
+    for (int y = 0; y < out.Height(); ++y) {
+        std::memset(out.Row(y), fillByte, out.Stride());
+    }
+
+    // Interlaced frames store every 8th row from 0, every 8th from 4,
+    // every 4th from 2, then every 2nd from 1.
+    static constexpr int kStart[4] = {0, 4, 2, 1};
+    static constexpr int kStep[4] = {8, 8, 4, 2};
+    const int passes = frame.Interlace ? 4 : 1;
+    std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
+    for (int pass = 0; pass < passes; ++pass) {
+        const int start = frame.Interlace ? kStart[pass] : 0;
+        const int step = frame.Interlace ? kStep[pass] : 1;
+        for (int row = start; row < frame.Height; row += step) {
+            if (DGifGetLine(gif.get(), line.data(), frame.Width) != GIF_OK) {
+                out.Clear();
+                return false;
+            }
+            const int y = frame.Top + row;
+            for (int x = 0; x < frame.Width; ++x) {
+                out.SetIndex(frame.Left + x, y, clamp(line[x]));
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// A picture held in memory: top-down rows of pixels at the depth the file
+// gave (1, 4 or 8 bits of palette index, or 24 bits of blue, green, red),
+// an optional palette, an optional alpha plane and an optional transparent
+// palette index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct PaletteColor {
+    uint8_t blue = 0;
+    uint8_t green = 0;
+    uint8_t red = 0;
+};
+
+// The largest pixel block we agree to hold, in bytes.
+inline constexpr uint64_t kMaxPixelBlockBytes = 268435456;
+
+// True when width x height pixels of bitsPerPixel bits stay within the
+// limit. Computed in 64 bits so that huge headers cannot wrap around.
+bool PixelBlockFits(int64_t width, int64_t height, int bitsPerPixel);
+
+class Image {
+  public:
+    Image() = default;
+    Image(const Image& other);
+    Image& operator=(const Image& other);
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    ~Image() = default;
+
+    // Makes an image of the given size and depth (1, 4, 8 or 24) with
+    // uninitialised rows, a palette of 2^depth black entries for palette
+    // depths, no alpha and no transparent index. The size limit is checked
+    // with sourceBitsPerPixel (the bits per pixel the file declares), or with
+    // the depth when it is 0. On failure the image is left as it was.
+    bool Create(int width, int height, int depth, int sourceBitsPerPixel = 0);
+    // Makes an image of the given size with the depth, palette and
+    // transparent index of `model`, and an (opaque) alpha plane when it has one.
+    bool CreateLike(const Image& model, int width, int height);
+    void Clear();
+    void Swap(Image& other) noexcept;
+
+    bool HasPixels() const { return m_pixels != nullptr; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Depth() const { return m_depth; }
+    bool IsTrueColor() const { return m_depth == 24; }
+    size_t Stride() const { return m_stride; }
+    uint8_t* Row(int y) { return m_pixels.get() + m_stride * static_cast<size_t>(y); }
+    const uint8_t* Row(int y) const { return m_pixels.get() + m_stride * static_cast<size_t>(y); }
+
+    std::vector<PaletteColor>& Palette() { return m_palette; }
+    const std::vector<PaletteColor>& Palette() const { return m_palette; }
+
+    // Palette index of a pixel of a 1, 4 or 8 bit image (bits from the high end).
+    int IndexAt(int x, int y) const;
+    void SetIndex(int x, int y, int index);
+    // The colour of any pixel, whatever the depth.
+    PaletteColor ColorAt(int x, int y) const;
+
+    // One byte of opacity per pixel, rows of Width() bytes; 255 is opaque.
+    bool HasAlpha() const { return m_alpha != nullptr; }
+    void CreateAlpha();  // all opaque
+    void DropAlpha() { m_alpha.reset(); }
+    uint8_t* AlphaRow(int y) { return m_alpha.get() + static_cast<size_t>(m_width) * y; }
+    const uint8_t* AlphaRow(int y) const {
+        return m_alpha.get() + static_cast<size_t>(m_width) * y;
+    }
+    // True when the alpha plane holds `value` for every pixel.
+    bool AlphaIsAll(uint8_t value) const;
+
+    // The palette index drawn as transparent, or -1.
+    int TransparentIndex() const { return m_transparentIndex; }
+    void SetTransparentIndex(int index) { m_transparentIndex = index; }
+
+  private:
+    int m_width = 0;
+    int m_height = 0;
+    int m_depth = 0;
+    size_t m_stride = 0;
+    std::unique_ptr<uint8_t[]> m_pixels;
+    std::unique_ptr<uint8_t[]> m_alpha;
+    std::vector<PaletteColor> m_palette;
+    int m_transparentIndex = -1;
+};
+
+// Bytes of one packed row of `width` pixels at `depth` bits.
+size_t RowBytes(int width, int depth);
+
+}  // namespace platform

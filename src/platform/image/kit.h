@@ -1,0 +1,42 @@
+// The imaging kit's operations under the names the program uses. A picture
+// is a platform::Image; the program's code knows it as CxImage.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/image/image.h"
+
+using CxImage = platform::Image;
+
+// Loads a file with the decoder of `format` alone (1 BMP, 2 GIF first frame,
+// 3 JPEG, 4 PNG). On failure the image keeps what it held.
+bool ReadImageFile(CxImage& image, const std::wstring& path, int format);
+// Loads a picture built into the program, found by name and type ("PNG" for
+// names beginning "IDP", "JPG" for "IDJ"). False when it is missing or
+// cannot be decoded; the image then keeps what it held.
+bool ReadImageResource(CxImage& image, std::wstring_view name, std::wstring_view type, int format);
+void ClearImage(CxImage& image);
+bool ImageHasPixels(const CxImage& image);
+int ImagePixelWidth(const CxImage& image);
+int ImagePixelHeight(const CxImage& image);
+// 1, 4 or 8 for palette and grey pictures, 24 for true colour; 0 when empty.
+int ImageBitDepth(const CxImage& image);
+
+// Copies rows [top, bottom) into `target`, always at the full width (left
+// and right are taken as 0 and the width). Rows are counted from the top
+// edge and clipped to the picture; an empty band leaves `target` empty and
+// gives false.
+bool CutRowBand(const CxImage& image, int left, int top, int right, int bottom, CxImage& target);
+// Rescales in place: mode 1 nearest pixel, mode 0 smoothing (area average
+// when shrinking a 24-bit picture, else bilinear, which makes a palette
+// picture 24-bit). False, the picture unchanged, for an empty picture or a
+// size below 1 x 1 or past the size limit.
+bool ScaleImage(CxImage& image, int width, int height, int mode);
+// Turns in place by a multiple of 90 degrees, clockwise as displayed.
+bool TurnImage(CxImage& image, double angle);
+// Takes over a packed device-independent bitmap (header, colours, rows in
+// either order), such as one from the clipboard. Every field is checked
+// against `size`; on failure the image keeps what it held.
+bool ImageFromPackedDib(CxImage& image, const void* data, size_t size);

@@ -1,0 +1,51 @@
+// Shared checks for the decoder tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image_fixtures.h"
+#include "platform/image/decoders.h"
+#include "platform/image/kit.h"
+
+namespace image_fixtures {
+
+inline bool Decode(const std::string& bytes, int format, CxImage& image) {
+    platform::ImageInput input(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    CxImage loaded;
+    if (!platform::DecodeImage(input, format, loaded)) {
+        return false;
+    }
+    image.Swap(loaded);
+    return true;
+}
+
+inline bool SameColor(platform::PaletteColor c, Rgb e, int tolerance = 0) {
+    return std::abs(c.red - e.red) <= tolerance && std::abs(c.green - e.green) <= tolerance &&
+           std::abs(c.blue - e.blue) <= tolerance;
+}
+
+// Every pixel, row by row from the top, against `expected`.
+inline void ExpectPixels(const CxImage& image, const std::vector<Rgb>& expected,
+                         int tolerance = 0) {
+    ASSERT_EQ(static_cast<size_t>(image.Width() * image.Height()), expected.size());
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const Rgb e = expected[static_cast<size_t>(y * image.Width() + x)];
+            const platform::PaletteColor c = image.ColorAt(x, y);
+            EXPECT_TRUE(SameColor(c, e, tolerance))
+                << "pixel " << x << "," << y << " is " << int(c.red) << "," << int(c.green) << ","
+                << int(c.blue) << " not " << int(e.red) << "," << int(e.green) << ","
+                << int(e.blue);
+        }
+    }
+}
+
+inline constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0},
+    kBlue{0, 0, 255}, kGrey{128, 128, 128};
+
+}  // namespace image_fixtures

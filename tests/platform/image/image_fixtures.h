@@ -1,0 +1,64 @@
+// Small pictures made by the tests themselves, in each file format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace image_fixtures {
+
+struct Rgb {
+    uint8_t red, green, blue;
+};
+
+// A BMP file or packed DIB built field by field, so tests can also break it.
+struct DibSpec {
+    uint32_t headerSize = 40;
+    int32_t width = 0;
+    int32_t height = 0;  // negative: top-down rows
+    uint16_t planes = 1;
+    uint16_t bitCount = 24;
+    uint32_t compression = 0;
+    uint32_t colorsUsed = 0;
+    std::vector<uint32_t> masks;  // written after a 40-byte header, or inside a larger one
+    std::vector<Rgb> palette;     // written as 4-byte entries (3-byte for a 12-byte header)
+    std::string pixels;           // stored rows exactly as they go into the file
+};
+std::string PackedDib(const DibSpec& spec);
+std::string BmpFile(const DibSpec& spec);
+
+// PNG through libpng: `rows` holds each row packed as PNG stores it.
+struct PngSpec {
+    int width = 0;
+    int height = 0;
+    int colorType = 0;
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<Rgb> palette;
+    std::vector<uint8_t> paletteAlpha;  // tRNS of a palette picture
+    int transparentGrey = -1;           // tRNS of a grey picture
+    std::vector<std::string> rows;
+};
+std::string Png(const PngSpec& spec);
+// A large PNG of all-zero RGBA pixels, written row by row.
+std::string BlankRgbaPng(int width, int height);
+
+// JPEG through libjpeg at the best quality; `samples` are rows of RGB or grey.
+std::string Jpeg(int width, int height, int components, const std::string& samples);
+
+// GIF through giflib: one frame of palette indices.
+struct GifSpec {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    std::vector<Rgb> palette;  // 2, 4, ... 256 entries
+    int transparent = -1;
+    std::vector<uint8_t> indices;  // width x height
+};
+std::string Gif(const GifSpec& spec);
+
+}  // namespace image_fixtures

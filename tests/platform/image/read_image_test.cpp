@@ -1,0 +1,146 @@
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "decode_helpers.h"
+#include "platform/image/image_resources.h"
+#include "temp_folder.h"
+
+using namespace image_fixtures;
+
+namespace {
+
+std::string SmallPng() {
+    PngSpec spec;
+    spec.width = 2, spec.height = 1, spec.colorType = PNG_COLOR_TYPE_RGB;
+    spec.rows = {std::string("\xFF\0\0\0\0\xFF", 6)};
+    return Png(spec);
+}
+
+std::string SmallBmp() {
+    DibSpec spec;
+    spec.width = 1, spec.height = 1, spec.bitCount = 24;
+    spec.pixels = std::string("\0\xFF\0\0", 4);  // green, padded
+    return BmpFile(spec);
+}
+
+}  // namespace
+
+TEST(ReadImageFile, OnlyTheNamedDecoderIsTried) {
+    testing_support::TempFolder folder;
+    folder.WriteBytes("cover.png", SmallPng());
+    folder.WriteBytes("cover.bmp", SmallBmp());
+    CxImage image;
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4));
+    EXPECT_EQ(ImagePixelWidth(image), 2);
+    ExpectPixels(image, {kRed, kBlue});
+
+    // Wrong or unknown format ids fail and keep the picture.
+    for (int format : {0, 1, 2, 3, 5, 99999, -1}) {
+        EXPECT_FALSE(ReadImageFile(image, folder.Path("cover.png"), format)) << format;
+    }
+    EXPECT_EQ(ImagePixelWidth(image), 2);
+    ExpectPixels(image, {kRed, kBlue});
+
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.bmp"), 1));
+    ExpectPixels(image, {kGreen});
+}
+
+TEST(ReadImageFile, FailureKeepsThePicture) {
+    testing_support::TempFolder folder;
+    const std::string png = SmallPng();
+    folder.WriteBytes("half.png", png.substr(0, png.size() / 2));
+    folder.WriteBytes("empty.png", "");
+    CxImage image;
+    ASSERT_TRUE(ImageFromPackedDib(image, SmallBmp().data() + 14, SmallBmp().size() - 14));
+    const std::wstring paths[] = {folder.Path("half.png"),
+                                  folder.Path("empty.png"),
+                                  folder.Path("missing.png"),
+                                  folder.path(),
+                                  L"",
+                                  folder.Path("nul") + std::wstring(1, L'\0') + L"x"};
+    for (const std::wstring& path : paths) {
+        EXPECT_FALSE(ReadImageFile(image, path, 4));
+        EXPECT_EQ(ImagePixelWidth(image), 1);
+        ExpectPixels(image, {kGreen});
+    }
+}
+
+TEST(ReadImageFile, NonAsciiFileNames) {
+    testing_support::TempFolder folder;
+    folder.WriteBytes("Sch\xC3\xB6n \xE2\x82\xAC.png", SmallPng());
+    CxImage image;
+    EXPECT_TRUE(ReadImageFile(image, folder.path() + L"/Sch\u00F6n \u20AC.png", 4));
+}
+
+TEST(ReadImageFile, SizeLimitIsExactAndComputedWide) {
+    struct Case {
+        int64_t width, height;
+        int bits;
+        bool fits;
+    } const cases[] = {
+        {8192, 8192, 32, true},
+        {8192, 8193, 32, false},
+        {40000, 40000, 32, false},
+        {16384, 16384, 8, true},
+        {16384, 16385, 8, false},
+        {65536, 32768, 1, true},
+        {INT32_MAX, INT32_MAX, 64, false},
+        {1, 1, 0, false},
+        {0, 5, 24, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::PixelBlockFits(c.width, c.height, c.bits), c.fits)
+            << c.width << "x" << c.height << "x" << c.bits;
+    }
+
+#ifndef PLAKATO_SANITIZED
+    // A real file at the limit loads; one more row does not. A quarter
+    // gigabyte of pixels takes half a minute under the sanitizers, which
+    // see the same code paths in the smaller tests.
+    testing_support::TempFolder folder;
+    folder.WriteBytes("limit.png", BlankRgbaPng(8192, 8192));
+    folder.WriteBytes("over.png", BlankRgbaPng(8192, 8193));
+    CxImage image;
+    EXPECT_TRUE(ReadImageFile(image, folder.Path("limit.png"), 4));
+    EXPECT_EQ(ImagePixelHeight(image), 8192);
+    EXPECT_FALSE(ReadImageFile(image, folder.Path("over.png"), 4));
+    EXPECT_EQ(ImagePixelHeight(image), 8192);
+#endif
+}
+
+namespace {
+
+class FakeResources : public platform::ImageResourceSource {
+  public:
+    std::optional<std::span<const uint8_t>> FindImageResource(
+        std::wstring_view name, std::wstring_view type) const override {
+        auto it = m_items.find(std::wstring(type) + L"/" + std::wstring(name));
+        if (it == m_items.end()) {
+            return std::nullopt;
+        }
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(it->second.data()),
+                                        it->second.size());
+    }
+    std::map<std::wstring, std::string> m_items;
+};
+
+}  // namespace
+
+TEST(ReadImageResource, FindsByNameAndType) {
+    FakeResources resources;
+    resources.m_items[L"PNG/IDP_ARROW"] = SmallPng();
+    resources.m_items[L"PNG/IDP_BROKEN"] = "broken";
+    CxImage image;
+    EXPECT_FALSE(ReadImageResource(image, L"IDP_ARROW", L"PNG", 4));  // no source yet
+    platform::SetImageResourceSource(&resources);
+    EXPECT_TRUE(ReadImageResource(image, L"IDP_ARROW", L"PNG", 4));
+    EXPECT_EQ(ImagePixelWidth(image), 2);
+    EXPECT_FALSE(ReadImageResource(image, L"IDP_ARROW", L"JPG", 3));
+    EXPECT_FALSE(ReadImageResource(image, L"IDP_MISSING", L"PNG", 4));
+    EXPECT_FALSE(ReadImageResource(image, L"IDP_BROKEN", L"PNG", 4));
+    EXPECT_EQ(ImagePixelWidth(image), 2);
+    platform::SetImageResourceSource(nullptr);
+}
