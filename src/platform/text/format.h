@@ -13,7 +13,7 @@ namespace platform {
 // One argument of Format. Integers, doubles and wide texts; a narrow text is
 // taken as UTF-8.
 class FormatArg {
-public:
+  public:
     FormatArg(int v) : value_(static_cast<long long>(v)) {}
     FormatArg(long v) : value_(static_cast<long long>(v)) {}
     FormatArg(long long v) : value_(v) {}
@@ -28,7 +28,7 @@ public:
     using Value = std::variant<long long, unsigned long long, double, std::wstring_view>;
     const Value& value() const { return value_; }
 
-private:
+  private:
     Value value_;
 };
 

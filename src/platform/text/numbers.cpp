@@ -8,17 +8,14 @@
 #include <limits>
 #include <vector>
 
+#include "platform/text/text_edit.h"
+
 namespace platform {
 
 namespace {
 
 bool IsDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
-}
-
-// The blanks the C library's wcstol skips in the "C" locale.
-bool IsBlank(wchar_t c) {
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
 }
 
 std::wstring Widen(const char* first, const char* last) {

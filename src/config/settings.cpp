@@ -1,0 +1,182 @@
+#include "config/settings.h"
+
+#include <algorithm>
+
+#include "config/folders.h"
+#include "config/text_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/text/codecs.h"
+#include "platform/text/fold.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text_edit.h"
+
+std::wstring SettingsText;
+
+namespace {
+
+bool loaded = false;
+
+constexpr std::wstring_view kCrLf = L"\r\n";
+
+}  // namespace
+
+std::wstring GetSettingsPath() {
+    if (IsInstalled()) {
+        return GetDocumentsFolder() + L"/Plakato/Plakato.cfg";
+    }
+    return GetAppFolder() + L"/Plakato.cfg";
+}
+
+void LoadSettings() {
+    if (loaded) {
+        return;
+    }
+    // A missing or unreadable file leaves the text empty.
+    std::wstring text;
+    ReadTextFile(GetSettingsPath(), text);
+    SetLoadedSettingsText(std::move(text));
+}
+
+void SetLoadedSettingsText(std::wstring text) {
+    platform::ReplaceAll(text, L"\r", L"");
+    platform::ReplaceAll(text, L"\n", kCrLf);
+    SettingsText = std::move(text);
+    loaded = true;
+}
+
+bool WriteSettingsFile(std::wstring_view path) {
+    std::string bytes = "\xFF\xFE";
+    bytes += platform::EncodeUtf16Le(SettingsText);
+    bytes.append(2, '\0');
+    return platform::WriteFileAtomically(path, bytes);
+}
+
+bool SaveSettings() {
+    return WriteSettingsFile(GetSettingsPath());
+}
+
+#ifdef PLAKATO_TEST_HOOKS
+void SetSettingsTextForTest(const std::wstring* text) {
+    SettingsText = text ? *text : std::wstring();
+    loaded = text != nullptr;
+}
+#endif
+
+bool GetSettingRaw(std::wstring_view section, std::wstring_view key, std::wstring& value) {
+    LoadSettings();
+    const std::wstring text = platform::FoldAZ(SettingsText);
+    const std::wstring header = platform::FoldAZ(L"[" + std::wstring(section) + L"]");
+    const std::wstring pattern = platform::FoldAZ(std::wstring(kCrLf) + std::wstring(key) + L" = ");
+
+    const size_t p = text.find(header);
+    if (p == std::wstring::npos) {
+        return false;
+    }
+    // The section ends at the next "[" anywhere, even inside a line.
+    size_t e = text.find(L'[', p + 1);
+    if (e == std::wstring::npos) {
+        e = text.size() - 1;
+    }
+    const size_t k = text.find(pattern, p);
+    if (k == std::wstring::npos || k >= e) {
+        return false;
+    }
+    const size_t start = text.find(L'=', k) + 1;
+    size_t end = text.find(kCrLf, start);
+    if (end == std::wstring::npos) {
+        end = text.size();
+    }
+    std::wstring found(
+        platform::TrimBlanks(std::wstring_view(SettingsText).substr(start, end - start)));
+    std::erase_if(found, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
+    value = found;
+    return true;
+}
+
+void SetSettingRaw(std::wstring_view value, std::wstring_view section, std::wstring_view key) {
+    LoadSettings();
+    // A line break inside a value would cut its line in two.
+    std::wstring cleanValue(value);
+    std::erase_if(cleanValue, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
+
+    const std::wstring header = L"[" + std::wstring(section) + L"]";
+    size_t p = platform::FoldAZ(SettingsText).find(platform::FoldAZ(header));
+    if (p == std::wstring::npos) {
+        if (SettingsText.size() >= 2 && !SettingsText.ends_with(kCrLf)) {
+            SettingsText += kCrLf;
+        }
+        if (!SettingsText.empty()) {
+            SettingsText += kCrLf;  // a blank line before the new section
+        }
+        p = SettingsText.size();
+        SettingsText += header;
+        SettingsText += kCrLf;
+    }
+    // The header line ends right after its "]".
+    const size_t a = SettingsText.find(L']', p) + 1;
+    if (SettingsText.compare(a, 2, kCrLf) != 0) {
+        SettingsText.insert(a, kCrLf);
+    }
+
+    // Remove every line of the key in this section, "Key=" and "Key =" alike,
+    // and put the new line where the first of them stood.
+    const std::wstring foldedKey = platform::FoldAZ(std::wstring(kCrLf) + std::wstring(key));
+    const std::wstring tight = foldedKey + L"=";
+    const std::wstring spaced = foldedKey + L" =";
+    size_t insertAt = std::wstring::npos;
+    for (;;) {
+        const std::wstring text = platform::FoldAZ(SettingsText);
+        size_t e = text.find(L"\r\n[", a);
+        if (e == std::wstring::npos) {
+            e = text.size() - 1;
+        }
+        const size_t r = std::min(text.find(tight, a), text.find(spaced, a));
+        if (r == std::wstring::npos || r >= e) {
+            break;
+        }
+        const size_t lineStart = r + 2;
+        const size_t lineEnd = SettingsText.find(kCrLf, lineStart);
+        SettingsText.erase(lineStart, lineEnd == std::wstring::npos ? std::wstring::npos
+                                                                    : lineEnd + 2 - lineStart);
+        insertAt = std::min(insertAt, lineStart);
+    }
+    if (insertAt == std::wstring::npos) {
+        insertAt = a + 2;  // a new key becomes the first entry of its section
+    }
+    SettingsText.insert(insertAt, std::wstring(key) + L" = " + cleanValue + std::wstring(kCrLf));
+}
+
+int GetSettingInt(std::wstring_view section, std::wstring_view key, int defaultValue) {
+    std::wstring value;
+    if (!GetSettingRaw(section, key, value)) {
+        return defaultValue;
+    }
+    return platform::ParseLeadingInt(value);
+}
+
+std::wstring GetSettingString(std::wstring_view section, std::wstring_view key,
+                              std::wstring_view defaultValue) {
+    std::wstring value;
+    if (GetSettingRaw(section, key, value)) {
+        // The enclosing quotes go, whatever they are.
+        value = value.size() < 2 ? std::wstring() : value.substr(1, value.size() - 2);
+        platform::ReplaceAll(value, L"\\\"", L"\"");
+    } else {
+        value = defaultValue;
+    }
+    platform::ReplaceAll(value, L"%5B", L"[");
+    platform::ReplaceAll(value, L"%5D", L"]");
+    return value;
+}
+
+void SetSettingInt(std::wstring_view section, std::wstring_view key, int value) {
+    SetSettingRaw(platform::FormatInt(value), section, key);
+}
+
+void SetSettingString(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+    std::wstring escaped(value);
+    platform::ReplaceAll(escaped, L"[", L"%5B");
+    platform::ReplaceAll(escaped, L"]", L"%5D");
+    platform::ReplaceAll(escaped, L"\"", L"\\\"");
+    SetSettingRaw(L"\"" + escaped + L"\"", section, key);
+}

@@ -1,0 +1,38 @@
+// The settings file "Plakato.cfg", held in memory as one text for the whole
+// run. The first query or change loads it; SaveSettings writes it back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The whole content of the settings file; every line ends in CR LF.
+extern std::wstring SettingsText;
+
+// Reads the file on the first call only; a missing file gives an empty text.
+void LoadSettings();
+// The text of a settings file, line ends made CR LF, as the loaded text.
+void SetLoadedSettingsText(std::wstring text);
+// Writes the text back through a temporary file. False when it could not be
+// written; the old file is then as it was.
+bool SaveSettings();
+// FF FE, the text as UTF-16LE, one NUL.
+bool WriteSettingsFile(std::wstring_view path);
+// Where the settings live: the documents folder for an installed program,
+// else beside it.
+std::wstring GetSettingsPath();
+
+// Entries are "Key = value" lines below a "[Section]" header; section and key
+// match without regard to the case of A-Z.
+bool GetSettingRaw(std::wstring_view section, std::wstring_view key, std::wstring& value);
+void SetSettingRaw(std::wstring_view value, std::wstring_view section, std::wstring_view key);
+
+int GetSettingInt(std::wstring_view section, std::wstring_view key, int defaultValue);
+std::wstring GetSettingString(std::wstring_view section, std::wstring_view key,
+                              std::wstring_view defaultValue);
+void SetSettingInt(std::wstring_view section, std::wstring_view key, int value);
+void SetSettingString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
+
+#ifdef PLAKATO_TEST_HOOKS
+// Sets the text as if loaded from a file (nullptr: not loaded yet).
+void SetSettingsTextForTest(const std::wstring* text);
+#endif
