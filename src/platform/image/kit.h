@@ -8,6 +8,10 @@
 
 #include "platform/image/image.h"
 
+namespace platform {
+class DeviceContext;
+}
+
 using CxImage = platform::Image;
 
 // Loads a file with the decoder of `format` alone (1 BMP, 2 GIF first frame,
@@ -40,3 +44,17 @@ bool TurnImage(CxImage& image, double angle);
 // either order), such as one from the clipboard. Every field is checked
 // against `size`; on failure the image keeps what it held.
 bool ImageFromPackedDib(CxImage& image, const void* data, size_t size);
+// Takes over the pixels of a memory context's bitmap as a 24-bit picture
+// (no palette). False for a context without a bitmap; the image then keeps
+// what it held.
+bool ImageFromBitmap(CxImage& image, platform::DeviceContext& bitmap);
+// Draws the picture stretched into (x, y, width, height) without smoothing.
+// Pixels of the transparent colour are left out; an alpha plane is not
+// blended (every other pixel is drawn opaque).
+bool PaintImageKeyed(const CxImage& image, platform::DeviceContext& dc, int x, int y, int width,
+                     int height);
+// Draws the picture over what is there, blending its alpha plane and
+// leaving out its transparent colour. A width or height of -1 takes the
+// picture's own; `smooth` smooths a stretched picture.
+bool PaintImageBlended(const CxImage& image, platform::DeviceContext& dc, int x, int y,
+                       int width = -1, int height = -1, bool smooth = false);
