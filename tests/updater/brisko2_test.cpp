@@ -16,6 +16,7 @@
 #include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
 #include "test_folder.h"
+#include "updater/command_line.h"
 
 extern char** environ;
 
@@ -193,8 +194,9 @@ TEST_F(Brisko2Test, MediaInformationIsFetchedWithoutARelaunch) {
         {"/autoupdate/mi32", {Reply(200, "32")}},
     });
     EXPECT_EQ(Run({"/download-media-info"}), 0);
-    EXPECT_EQ(App("mi64"), "64");  // the test machines are 64-bit systems
-    EXPECT_EQ(App("mi32"), "<missing>");
+    const bool wide = IsSystem64Bit();
+    EXPECT_EQ(App("mi64"), wide ? "64" : "<missing>");
+    EXPECT_EQ(App("mi32"), wide ? "<missing>" : "32");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(App("marker"), "<missing>");
 }
@@ -226,6 +228,20 @@ TEST_F(Brisko2Test, AFailedHotfixLeavesTheExecutableInPlace) {
               std::vector<std::string>{Host() + "/autoupdate/Talvik\\n\\rHTTP error: 999"});
     EXPECT_EQ(App("Talvik"), StandIn("old", marker_));
     EXPECT_EQ(App("Talvik.prev"), "<missing>");
+    EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+}
+
+TEST_F(Brisko2Test, AHotfixWithoutABackupLeavesTheExecutableAlone) {
+    Product("Plakato", "old");
+    // A backup name that cannot be cleared keeps the backup from being made.
+    AppFile("Plakato.prev/inside", "x");
+    server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
+    EXPECT_EQ(Run({"/hotfix"}), 0);
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].starts_with("Unable to keep " + (app_ / "Plakato.prev").string()))
+        << boxes[0];
+    EXPECT_TRUE(server_.Requests().empty());
     EXPECT_EQ(Marker(), "old " + Uid() + "\n");
 }
 
