@@ -180,8 +180,9 @@ bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Imag
     if (!out.Create(width, height, 24, h.bitCount)) {
         return false;
     }
-    if (alpha.bits > 0) {
-        out.CreateAlpha();
+    if (alpha.bits > 0 && !out.CreateAlpha()) {
+        out.Clear();
+        return false;
     }
     const int bytesPerPixel = h.bitCount / 8;
     for (int y = 0; y < height; ++y) {
@@ -212,9 +213,7 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(h.height);
     const bool four = h.compression == kRle4;
-    for (int y = 0; y < height; ++y) {
-        std::memset(out.Row(y), 0, out.Stride());
-    }
+    std::memset(out.Row(0), 0, out.Stride() * static_cast<size_t>(height));
     int x = 0;
     int line = 0;
     size_t i = 0;

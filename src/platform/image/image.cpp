@@ -1,6 +1,7 @@
 #include "platform/image/image.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -32,12 +33,18 @@ Image::Image(const Image& other)
       m_transparentIndex(other.m_transparentIndex) {
     if (other.m_pixels) {
         const size_t bytes = m_stride * static_cast<size_t>(m_height);
-        m_pixels = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+        m_pixels = AllocatePixelMemory(bytes);
+        if (!m_pixels) {
+            throw std::bad_alloc();
+        }
         std::memcpy(m_pixels.get(), other.m_pixels.get(), bytes);
     }
     if (other.m_alpha) {
         const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-        m_alpha = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+        m_alpha = AllocatePixelMemory(bytes);
+        if (!m_alpha) {
+            throw std::bad_alloc();
+        }
         std::memcpy(m_alpha.get(), other.m_alpha.get(), bytes);
     }
 }
@@ -72,7 +79,10 @@ bool Image::Create(int width, int height, int depth, int sourceBitsPerPixel) {
     }
     const size_t stride = RowBytes(width, depth);
     Image made;
-    made.m_pixels = std::make_unique_for_overwrite<uint8_t[]>(stride * static_cast<size_t>(height));
+    made.m_pixels = AllocatePixelMemory(stride * static_cast<size_t>(height));
+    if (!made.m_pixels) {
+        return false;
+    }
     made.m_width = width;
     made.m_height = height;
     made.m_depth = depth;
@@ -91,8 +101,8 @@ bool Image::CreateLike(const Image& model, int width, int height) {
     }
     made.m_palette = model.m_palette;
     made.m_transparentIndex = model.m_transparentIndex;
-    if (model.HasAlpha()) {
-        made.CreateAlpha();
+    if (model.HasAlpha() && !made.CreateAlpha()) {
+        return false;
     }
     Swap(made);
     return true;
@@ -156,10 +166,14 @@ PaletteColor Image::ColorAt(int x, int y) const {
     return index < m_palette.size() ? m_palette[index] : PaletteColor{};
 }
 
-void Image::CreateAlpha() {
+bool Image::CreateAlpha() {
     const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-    m_alpha = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+    m_alpha = AllocatePixelMemory(bytes);
+    if (!m_alpha) {
+        return false;
+    }
     std::memset(m_alpha.get(), 255, bytes);
+    return true;
 }
 
 bool Image::AlphaIsAll(uint8_t value) const {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/image/pixel_memory.h"
+
 namespace platform {
 
 struct PaletteColor {
@@ -65,7 +67,7 @@ class Image {
 
     // One byte of opacity per pixel, rows of Width() bytes; 255 is opaque.
     bool HasAlpha() const { return m_alpha != nullptr; }
-    void CreateAlpha();  // all opaque
+    bool CreateAlpha();  // all opaque; false when there is no memory for it
     void DropAlpha() { m_alpha.reset(); }
     uint8_t* AlphaRow(int y) { return m_alpha.get() + static_cast<size_t>(m_width) * y; }
     const uint8_t* AlphaRow(int y) const {
@@ -83,8 +85,8 @@ class Image {
     int m_height = 0;
     int m_depth = 0;
     size_t m_stride = 0;
-    std::unique_ptr<uint8_t[]> m_pixels;
-    std::unique_ptr<uint8_t[]> m_alpha;
+    PixelMemory m_pixels;
+    PixelMemory m_alpha;
     std::vector<PaletteColor> m_palette;
     int m_transparentIndex = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace platform {
 
@@ -28,7 +29,11 @@ bool ImageInput::ReadAll(std::vector<uint8_t>& bytes, size_t limit) {
         if (bytes.size() + n > limit) {
             return false;
         }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        try {
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // hold no C++ object of their own; buffers belong to their callers.
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -109,7 +110,11 @@ bool DecodeJpeg(ImageInput& input, Image& out) {
             }
         }
         if (ok && cmyk) {
-            cmykRow.resize(static_cast<size_t>(info.output_width) * 4);
+            try {
+                cmykRow.resize(static_cast<size_t>(info.output_width) * 4);
+            } catch (const std::bad_alloc&) {
+                ok = false;
+            }
         }
         ok = ok && ReadRows(info, error, out, cmyk ? cmykRow.data() : nullptr);
     }

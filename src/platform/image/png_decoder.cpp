@@ -6,6 +6,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/image/decoders.h"
@@ -145,7 +146,8 @@ bool ReadRows(png_structp png, const PngPlan& plan, Image& out, uint8_t* rows,
     return true;
 }
 
-void SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out) {
+// False when there is no memory for the alpha plane it needs.
+bool SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out) {
     const int colorType = png_get_color_type(png, info);
     png_colorp colors = nullptr;
     int count = 0;
@@ -159,7 +161,7 @@ void SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
             out.Palette()[i] = PaletteColor{colors[i].blue, colors[i].green, colors[i].red};
         }
         if (!hasTrans || trans == nullptr) {
-            return;
+            return true;
         }
         // One fully transparent entry is a transparent colour; anything
         // finer needs the alpha plane.
@@ -174,9 +176,11 @@ void SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
         }
         if (!partial) {
             out.SetTransparentIndex(clear);
-            return;
+            return true;
         }
-        out.CreateAlpha();
+        if (!out.CreateAlpha()) {
+            return false;
+        }
         for (int y = 0; y < out.Height(); ++y) {
             uint8_t* alpha = out.AlphaRow(y);
             for (int x = 0; x < out.Width(); ++x) {
@@ -184,10 +188,10 @@ void SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
                 alpha[x] = index < transCount ? trans[index] : 255;
             }
         }
-        return;
+        return true;
     }
     if (plan.depth == 24) {
-        return;
+        return true;
     }
     // Grey pictures get a ramp over the levels their bit depth has.
     const int bits = png_get_bit_depth(png, info) == 16 ? 8 : png_get_bit_depth(png, info);
@@ -202,6 +206,30 @@ void SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
         if (grey < levels) {
             out.SetTransparentIndex(grey);
         }
+    }
+    return true;
+}
+// The buffers libpng reads into when rows do not go straight into the image.
+bool MakeRowBuffers(const PngPlan& plan, Image& out, std::vector<uint8_t>& rows,
+                    std::vector<png_bytep>& rowPointers) {
+    try {
+        const int height = out.Height();
+        if (!plan.interlaced) {
+            rows.resize(plan.rowBytes);
+            return true;
+        }
+        if (plan.layout != Layout::kDirect) {
+            rows.resize(plan.rowBytes * static_cast<size_t>(height));
+        }
+        rowPointers.resize(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            rowPointers[y] = plan.layout == Layout::kDirect
+                                 ? out.Row(y)
+                                 : rows.data() + plan.rowBytes * static_cast<size_t>(y);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
@@ -229,25 +257,13 @@ bool DecodePng(ImageInput& input, Image& out) {
         const int height = static_cast<int>(png_get_image_height(png, info));
         ok = out.Create(width, height, plan.depth, plan.sourceBits);
         if (ok && (plan.layout == Layout::kGreyAlpha || plan.layout == Layout::kColorAlpha)) {
-            out.CreateAlpha();
+            ok = out.CreateAlpha();
         }
-        if (ok && plan.interlaced) {
-            if (plan.layout != Layout::kDirect) {
-                rows.resize(plan.rowBytes * static_cast<size_t>(height));
-            }
-            rowPointers.resize(static_cast<size_t>(height));
-            for (int y = 0; y < height; ++y) {
-                rowPointers[y] = plan.layout == Layout::kDirect
-                                     ? out.Row(y)
-                                     : rows.data() + plan.rowBytes * static_cast<size_t>(y);
-            }
-        } else if (ok) {
-            rows.resize(plan.rowBytes);
-        }
+        ok = ok && MakeRowBuffers(plan, out, rows, rowPointers);
         ok = ok && plan.rowBytes <= (plan.layout == Layout::kDirect ? out.Stride() : SIZE_MAX) &&
              ReadRows(png, plan, out, rows.data(), rowPointers.data());
         if (ok) {
-            SetPalette(png, info, plan, out);
+            ok = SetPalette(png, info, plan, out);
             if (out.HasAlpha() && out.AlphaIsAll(255)) {
                 out.DropAlpha();
             }

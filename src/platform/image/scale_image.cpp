@@ -52,8 +52,8 @@ bool ToTrueColor(const CxImage& image, CxImage& color) {
         return false;
     }
     const int transparent = image.TransparentIndex();
-    if (image.HasAlpha() || transparent >= 0) {
-        color.CreateAlpha();
+    if ((image.HasAlpha() || transparent >= 0) && !color.CreateAlpha()) {
+        return false;
     }
     for (int y = 0; y < image.Height(); ++y) {
         uint8_t* dst = color.Row(y);
