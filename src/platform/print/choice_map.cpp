@@ -179,6 +179,8 @@ JobOptionList JobOptions(const Printer& printer, const DeviceMode& mode) {
         else if (const Resolution* r = ResolutionForQuality(printer, *mode.printQuality))
             options.emplace_back("printer-resolution", r->keyword);
     }
+    if (mode.copies && *mode.copies > 1 && *mode.copies <= 999)
+        options.emplace_back("copies", ToUtf8(FormatInt(*mode.copies)));
     options.emplace_back("orientation-requested", "3");
     options.emplace_back("print-scaling", "none");
     options.emplace_back("number-up", "1");

@@ -50,7 +50,8 @@ Resolution JobResolution(const Printer& printer, const DeviceMode& mode);
 const Paper& JobPaper(const Printer& printer, const DeviceMode& mode);
 
 // The options of a job printed with `mode` on `printer`: the paper, source,
-// media type and quality, portrait, no scaling, one page per sheet.
+// media type and quality, the copies, portrait, no scaling, one page per
+// sheet.
 using JobOptionList = std::vector<std::pair<std::string, std::string>>;
 JobOptionList JobOptions(const Printer& printer, const DeviceMode& mode);
 

@@ -31,6 +31,8 @@ struct DeviceMode {
     std::optional<int> mediaType;
     std::optional<int> orientation;
     std::optional<int> printQuality;
+    // Copies the user asked for in the print dialog (1 to 999).
+    std::optional<int> copies;
 
     friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
 };

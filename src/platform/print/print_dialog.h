@@ -1,0 +1,60 @@
+// The program's one print dialog: GTK's print dialog, seeded from and read
+// back into a DeviceMode. The printer, the device mode and GTK's own
+// settings carry over from one job to the next.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/print/device_mode.h"
+#include "platform/print/printer.h"
+#include "platform/print/printer_device_context.h"
+
+namespace platform {
+
+inline constexpr int kDialogOk = 1;
+inline constexpr int kDialogCancel = 2;
+
+class PrintDialog {
+  public:
+    PrintDialog() = default;
+    PrintDialog(const PrintDialog&) = delete;
+    PrintDialog& operator=(const PrintDialog&) = delete;
+    ~PrintDialog();
+
+    // Before the first job: the default printer with its defaults (an empty
+    // device mode). Afterwards the printer and device mode are kept as they
+    // are. False when there is no printer at all.
+    bool GetDefaults();
+    // The device mode of the held printer; nullptr before GetDefaults found
+    // one.
+    DeviceMode* GetDevMode() { return mode_ ? &*mode_ : nullptr; }
+    const std::string& printerName() const { return printer_; }
+
+    // The held printer as CUPS describes it now.
+    std::optional<Printer> LoadCurrentPrinter(std::string* error = nullptr) const;
+
+    // Shows GTK's print dialog, modal to `parent`, on the held printer and
+    // device mode. Print takes back the chosen printer and its settings and
+    // gives kDialogOk; Cancel or closing changes nothing and gives
+    // kDialogCancel.
+    int DoModal(GtkWindow* parent = nullptr);
+
+    // A print job on the held printer with the held device mode; nullptr
+    // with `error` set when the printer cannot be read.
+    std::unique_ptr<PrinterDeviceContext> CreatePrinterDC(std::string* error = nullptr) const;
+
+  private:
+    void Seed(GtkPrintUnixDialog* dialog, const Printer* printer);
+    void ReadBack(GtkPrintUnixDialog* dialog);
+
+    std::string printer_;
+    std::optional<DeviceMode> mode_;
+    GtkPrintSettings* settings_ = nullptr;  // GTK's settings of the last job
+};
+
+}  // namespace platform

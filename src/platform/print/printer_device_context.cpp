@@ -1,0 +1,98 @@
+#include "platform/print/printer_device_context.h"
+
+#include "platform/print/cups_job.h"
+#include "platform/text/codecs.h"
+
+namespace platform {
+
+PrinterDeviceContext::PrinterDeviceContext(Printer printer, DeviceMode mode)
+    : printer_(std::move(printer)), mode_(std::move(mode)) {
+    paper_ = JobPaper(printer_, mode_);
+    // The page is a PDF, so its dots need not be the printer's own shape:
+    // square dots of the horizontal resolution keep one scale for both axes.
+    Resolution r = JobResolution(printer_, mode_);
+    r.y = r.x;
+    caps_ = PageCaps(paper_, r);
+}
+
+PrinterDeviceContext::~PrinterDeviceContext() {
+    if (state_ == State::Open || state_ == State::InPage)
+        AbortDoc();
+}
+
+int PrinterDeviceContext::StartDoc(std::wstring_view jobName) {
+    if (state_ != State::Idle) {
+        error_ = "a document is already open";
+        return 0;
+    }
+    jobName_ = ToUtf8(jobName);
+    document_ = std::make_unique<PdfDocument>(paper_.width, paper_.length);
+    if (!document_->ok()) {
+        error_ = document_->error();
+        document_.reset();
+        return 0;
+    }
+    state_ = State::Open;
+    return 1;
+}
+
+int PrinterDeviceContext::StartPage() {
+    if (state_ != State::Open || !document_->ok()) {
+        error_ = "no document is open for a new page";
+        return 0;
+    }
+    page_.emplace(document_->surface(), 72.0 / caps_.dpiX);
+    page_->OffsetOrigin(caps_.offsetX, caps_.offsetY);
+    page_->IntersectClipRect(Rect{0, 0, caps_.printableWidth, caps_.printableHeight});
+    state_ = State::InPage;
+    return 1;
+}
+
+int PrinterDeviceContext::EndPage() {
+    if (state_ != State::InPage) {
+        error_ = "no page is open";
+        return 0;
+    }
+    page_.reset();  // its drawing is complete before the page is shown
+    state_ = State::Open;
+    if (!document_->EndPage()) {
+        error_ = document_->error();
+        return 0;
+    }
+    return 1;
+}
+
+int PrinterDeviceContext::EndDoc() {
+    if (state_ == State::InPage && EndPage() <= 0) {
+        AbortDoc();
+        return 0;
+    }
+    if (state_ != State::Open) {
+        error_ = "no document is open";
+        return 0;
+    }
+    state_ = State::Ended;
+    std::unique_ptr<PdfDocument> document = std::move(document_);
+    if (!document->Finish()) {
+        error_ = document->error();
+        return 0;
+    }
+    if (document->pages() == 0)
+        return 1;
+    jobId_ = SubmitPdfJob(printer_.name, jobName_, document->file(), JobOptions(printer_, mode_),
+                          &error_);
+    return jobId_;
+}
+
+int PrinterDeviceContext::AbortDoc() {
+    if (state_ != State::Open && state_ != State::InPage) {
+        error_ = "no document is open";
+        return 0;
+    }
+    page_.reset();
+    document_.reset();
+    state_ = State::Ended;
+    return 1;
+}
+
+}  // namespace platform
