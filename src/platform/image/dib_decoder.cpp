@@ -1,6 +1,7 @@
 // Our own reader of BMP files and packed device-independent bitmaps. Every
 // header field is checked against the block before a pixel is read, since
 // packed bitmaps arrive from other programs through the clipboard.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -217,11 +218,13 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
     int x = 0;
     int line = 0;
     size_t i = 0;
+    // Pixels past the right edge are dropped; x stops there so that long
+    // runs cannot carry it past any bound.
     auto put = [&](int index) {
-        if (x < width && line < height) {
+        if (x < width) {
             out.SetIndex(x, height - 1 - line, index);
+            ++x;
         }
-        ++x;
     };
     while (line < height) {
         if (i + 2 > data.size()) {
@@ -243,7 +246,7 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
             if (i + 2 > data.size()) {
                 return false;
             }
-            x += data[i];
+            x = std::min(width, x + data[i]);
             line += data[i + 1];
             i += 2;
         } else {

@@ -135,6 +135,14 @@ TEST(BmpDecoder, LoadsEveryDepthAndRowOrder) {
     rle8.pixels = Bytes({1, 1, 1, 0, 1, 5, 0, 0, 0, 3, 2, 3, 4, 0, 0, 0, 0, 1});
     cases.push_back({"RLE8", rle8, 8, kPicture});
 
+    // A run past the right edge is clipped; a delta skips pixels, which stay index 0.
+    DibSpec rleDelta = rle8;
+    rleDelta.pixels = Bytes({5, 1, 0, 0, 0, 2, 2, 0, 1, 4, 0, 1});
+    cases.push_back({"RLE8 clipped run and delta",
+                     rleDelta,
+                     8,
+                     {kBlack, kBlack, kBlue, kWhite, kWhite, kWhite}});
+
     DibSpec rle4;
     rle4.width = 3, rle4.height = 2, rle4.bitCount = 4, rle4.compression = 2;
     rle4.palette = kPalette, rle4.colorsUsed = 6;
