@@ -49,12 +49,57 @@ bool PixelAligned(cairo_t* cr, int* dx, int* dy) {
     return true;
 }
 
+// The device pixels of `rect` (user coordinates) that drawing may change,
+// within the clip and the surface, for writing them directly. False when they
+// cannot be addressed so (not a 32-bit image surface, a scaled context, a
+// clip that is not made of rectangles).
+bool DirectRects(cairo_t* cr, cairo_surface_t* surface, const Rect& rect, std::vector<Rect>* out) {
+    int dx = 0, dy = 0;
+    if (!IsImage(surface) || !PixelAligned(cr, &dx, &dy)) {
+        return false;
+    }
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    const Rect bounds{-dx, -dy, cairo_image_surface_get_width(surface) - dx,
+                      cairo_image_surface_get_height(surface) - dy};
+    const Rect wanted = rect.intersected(bounds);
+    out->clear();
+    if (wanted.is_empty()) {
+        return true;
+    }
+    // Clipping to the wanted part first makes the clip finite, so Cairo can
+    // hand it out as rectangles when it is made of them.
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, wanted.left, wanted.top, wanted.width(), wanted.height());
+    cairo_clip(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    const bool ok = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        // Whole-pixel clips give whole-pixel rectangles; others are rounded
+        // inwards to the pixels whose centres they hold.
+        const Rect pixels{static_cast<int>(std::round(r.x)), static_cast<int>(std::round(r.y)),
+                          static_cast<int>(std::round(r.x + r.width)),
+                          static_cast<int>(std::round(r.y + r.height))};
+        const Rect device = pixels.intersected(wanted).translated(dx, dy);
+        if (!device.is_empty()) {
+            out->push_back(device);
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return ok;
+}
+
 std::uint32_t Premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, unsigned a) {
     auto mul = [a](unsigned c) { return (c * a + 127) / 255; };
     return (a << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
 }
 
-// Reads pixels of a block as premultiplied ARGB words.
+// Reads rows of a block as premultiplied ARGB words.
 class BlockReader {
   public:
     explicit BlockReader(const PixelBlock& b) : b_(b) {}
@@ -66,26 +111,49 @@ class BlockReader {
     }
     bool Opaque() const { return b_.alpha == nullptr && !b_.transparent.has_value(); }
 
-    std::uint32_t At(int x, int y) const {
+    // The pixels xs[0..n) of row y into out[0..n). The format is decided once
+    // per row: this loop is what a large picture costs.
+    void Row(int y, const int* xs, int n, std::uint32_t* out) const {
         const std::uint8_t* row = b_.rows + static_cast<std::ptrdiff_t>(y) * b_.stride;
-        COLORREF c;
         if (b_.bits_per_pixel == 24) {
-            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 3;
-            c = b_.order == PixelBlock::Order::Bgr ? MakeColor(p[2], p[1], p[0])
-                                                   : MakeColor(p[0], p[1], p[2]);
+            const bool bgr = b_.order == PixelBlock::Order::Bgr;
+            const int r = bgr ? 2 : 0;
+            const int bl = bgr ? 0 : 2;
+            for (int i = 0; i < n; ++i) {
+                const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(xs[i]) * 3;
+                out[i] =
+                    0xFF000000u | (std::uint32_t{p[r]} << 16) | (std::uint32_t{p[1]} << 8) | p[bl];
+            }
         } else {
             const int bpp = b_.bits_per_pixel;
-            const int bit = x * bpp;
-            const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
-            c = index < b_.palette.size() ? b_.palette[index] : 0;
+            const unsigned mask = (1u << bpp) - 1;
+            for (int i = 0; i < n; ++i) {
+                const int bit = xs[i] * bpp;
+                const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & mask;
+                const COLORREF c = index < b_.palette.size() ? b_.palette[index] : 0;
+                out[i] = 0xFF000000u | (std::uint32_t{RedOf(c)} << 16) |
+                         (std::uint32_t{GreenOf(c)} << 8) | BlueOf(c);
+            }
         }
-        if (b_.transparent.has_value() && c == *b_.transparent) {
-            return 0;
+        if (Opaque()) {
+            return;
         }
-        const unsigned a = b_.alpha != nullptr
-                               ? b_.alpha[static_cast<std::ptrdiff_t>(y) * b_.alpha_stride + x]
-                               : 255;
-        return Premultiplied(RedOf(c), GreenOf(c), BlueOf(c), a);
+        const std::uint8_t* alpha =
+            b_.alpha != nullptr ? b_.alpha + static_cast<std::ptrdiff_t>(y) * b_.alpha_stride
+                                : nullptr;
+        const std::uint32_t key =
+            b_.transparent.has_value()
+                ? 0xFF000000u | (std::uint32_t{RedOf(*b_.transparent)} << 16) |
+                      (std::uint32_t{GreenOf(*b_.transparent)} << 8) | BlueOf(*b_.transparent)
+                : 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = out[i];
+            if (key != 0 && p == key) {
+                out[i] = 0;
+            } else if (alpha != nullptr) {
+                out[i] = Premultiplied((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, alpha[xs[i]]);
+            }
+        }
     }
 
   private:
@@ -111,23 +179,33 @@ cairo_surface_t* BoxReduced(const BlockReader& reader, const PixelBlock& b, int 
     if (s == nullptr) {
         return nullptr;
     }
+    const int used_width = std::min(b.width, w * k);
+    std::vector<int> xs(used_width);
+    for (int x = 0; x < used_width; ++x) {
+        xs[x] = x;
+    }
+    std::vector<std::uint32_t> row(used_width);
+    std::vector<unsigned> sums(static_cast<size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
-        std::uint32_t* out = PixelRow(s, y);
-        for (int x = 0; x < w; ++x) {
-            unsigned sum[4] = {0, 0, 0, 0};
-            int n = 0;
-            for (int yy = y * k; yy < std::min(b.height, (y + 1) * k); ++yy) {
-                for (int xx = x * k; xx < std::min(b.width, (x + 1) * k); ++xx) {
-                    const std::uint32_t p = reader.At(xx, yy);
-                    for (int c = 0; c < 4; ++c) {
-                        sum[c] += (p >> (8 * c)) & 0xFF;
-                    }
-                    ++n;
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int y_end = std::min(b.height, (y + 1) * k);
+        for (int yy = y * k; yy < y_end; ++yy) {
+            reader.Row(yy, xs.data(), used_width, row.data());
+            for (int x = 0; x < used_width; ++x) {
+                unsigned* sum = &sums[static_cast<size_t>(x / k) * 4];
+                const std::uint32_t p = row[x];
+                for (int c = 0; c < 4; ++c) {
+                    sum[c] += (p >> (8 * c)) & 0xFF;
                 }
             }
+        }
+        std::uint32_t* out = PixelRow(s, y);
+        for (int x = 0; x < w; ++x) {
+            const int columns = std::min(k, used_width - x * k);
+            const unsigned n = static_cast<unsigned>(columns * (y_end - y * k));
             std::uint32_t v = 0;
             for (int c = 0; c < 4; ++c) {
-                v |= ((sum[c] + n / 2) / n) << (8 * c);
+                v |= ((sums[static_cast<size_t>(x) * 4 + c] + n / 2) / n) << (8 * c);
             }
             out[x] = v;
         }
@@ -210,6 +288,9 @@ bool DeviceContext::PaintOr(cairo_pattern_t* pattern, int x, int y, int w, int h
     if (!IsImage(surface_) || !PixelAligned(cr_, &dx, &dy)) {
         return false;
     }
+    if (OrUnscaled(pattern, x, y, w, h)) {
+        return true;
+    }
     // The source as it lands on the destination, then ORed with what is there.
     cairo_surface_t* block = NewImage(CAIRO_FORMAT_RGB24, w, h);
     if (block == nullptr) {
@@ -246,6 +327,43 @@ bool DeviceContext::PaintOr(cairo_pattern_t* pattern, int x, int y, int w, int h
     return true;
 }
 
+bool DeviceContext::OrUnscaled(cairo_pattern_t* pattern, int x, int y, int w, int h) {
+    // A copy of the same size from inside the source: OR it in place.
+    cairo_surface_t* source = nullptr;
+    cairo_matrix_t m;
+    cairo_pattern_get_matrix(pattern, &m);
+    if (cairo_pattern_get_surface(pattern, &source) != CAIRO_STATUS_SUCCESS || !IsImage(source) ||
+        m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0)) {
+        return false;
+    }
+    const int ox = static_cast<int>(m.x0);
+    const int oy = static_cast<int>(m.y0);
+    if (x + ox < 0 || y + oy < 0 || x + w + ox > cairo_image_surface_get_width(source) ||
+        y + h + oy > cairo_image_surface_get_height(source)) {
+        return false;
+    }
+    std::vector<Rect> rects;
+    if (!DirectRects(cr_, surface_, {x, y, x + w, y + h}, &rects)) {
+        return false;
+    }
+    int dx = 0, dy = 0;
+    PixelAligned(cr_, &dx, &dy);
+    cairo_surface_flush(source);
+    cairo_surface_flush(surface_);
+    for (const Rect& r : rects) {
+        for (int row = r.top; row < r.bottom; ++row) {
+            std::uint32_t* dest = PixelRow(surface_, row);
+            const std::uint32_t* src = PixelRow(source, row - dy + oy) - dx + ox;
+            for (int col = r.left; col < r.right; ++col) {
+                dest[col] |= src[col] & 0x00FFFFFFu;
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(surface_, r.left, r.top, r.width(), r.height());
+    }
+    return true;
+}
+
 void DeviceContext::DrawPixels(const PixelBlock& block, const Rect& dest, StretchMode mode) {
     const BlockReader reader(block);
     if (cr_ == nullptr || !reader.Valid() || dest.is_empty()) {
@@ -274,10 +392,6 @@ void DeviceContext::DrawPixels(const PixelBlock& block, const Rect& dest, Stretc
         }
         const int bw = std::max(1, static_cast<int>(std::ceil(visible.width() * f)));
         const int bh = std::max(1, static_cast<int>(std::ceil(visible.height() * f)));
-        pixels = NewImage(reader.Opaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, bw, bh);
-        if (pixels == nullptr) {
-            return;
-        }
         const double step_x = static_cast<double>(visible.width()) / bw;
         const double step_y = static_cast<double>(visible.height()) / bh;
         std::vector<int> source_x(bw);
@@ -286,14 +400,33 @@ void DeviceContext::DrawPixels(const PixelBlock& block, const Rect& dest, Stretc
             source_x[i] =
                 std::clamp(static_cast<int>(u * block.width / dest.width()), 0, block.width - 1);
         }
-        for (int j = 0; j < bh; ++j) {
-            const double v = visible.top - dest.top + (j + 0.5) * step_y;
-            const int sy =
-                std::clamp(static_cast<int>(v * block.height / dest.height()), 0, block.height - 1);
-            std::uint32_t* out = PixelRow(pixels, j);
-            for (int i = 0; i < bw; ++i) {
-                out[i] = reader.At(source_x[i], sy);
+        auto source_y = [&](double v) {
+            return std::clamp(static_cast<int>(v * block.height / dest.height()), 0,
+                              block.height - 1);
+        };
+        std::vector<Rect> rects;
+        if (f == 1.0 && reader.Opaque() && DirectRects(cr_, surface_, visible, &rects)) {
+            // Opaque pixels at the target's own resolution go straight into it.
+            int dx = 0, dy = 0;
+            PixelAligned(cr_, &dx, &dy);
+            cairo_surface_flush(surface_);
+            for (const Rect& r : rects) {
+                for (int row = r.top; row < r.bottom; ++row) {
+                    const int sy = source_y(row - dy - dest.top + 0.5);
+                    reader.Row(sy, &source_x[r.left - dx - visible.left], r.width(),
+                               PixelRow(surface_, row) + r.left);
+                }
+                cairo_surface_mark_dirty_rectangle(surface_, r.left, r.top, r.width(), r.height());
             }
+            return;
+        }
+        pixels = NewImage(reader.Opaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, bw, bh);
+        if (pixels == nullptr) {
+            return;
+        }
+        for (int j = 0; j < bh; ++j) {
+            reader.Row(source_y(visible.top - dest.top + (j + 0.5) * step_y), source_x.data(), bw,
+                       PixelRow(pixels, j));
         }
         cairo_surface_mark_dirty(pixels);
         cairo_matrix_init(&m, 1 / step_x, 0, 0, 1 / step_y, -visible.left / step_x,

@@ -205,6 +205,7 @@ class DeviceContext {
     void EllipsePath(double cx, double cy, double rx, double ry);
     // SRCPAINT done per pixel; false when the target's pixels are out of reach.
     bool PaintOr(cairo_pattern_t* pattern, int x, int y, int w, int h);
+    bool OrUnscaled(cairo_pattern_t* pattern, int x, int y, int w, int h);
 
     cairo_t* cr_ = nullptr;
     cairo_surface_t* surface_ = nullptr;

@@ -138,6 +138,20 @@ TEST(Pixels, OnlyTheVisiblePartIsWorkedOnAndClipHolds) {
     EXPECT_EQ(PixelAt(dc, 2, 0), kBlue);
 }
 
+TEST(Pixels, OriginMovesOpaqueAndBlendedBlocksAlike) {
+    const std::uint8_t opaque[] = {255};
+    for (const std::uint8_t* alpha : {static_cast<const std::uint8_t*>(nullptr), opaque}) {
+        PixelBlock block{.rows = kRedBlueBgr, .stride = 6, .width = 2, .height = 1};
+        block.alpha = alpha;  // one fully opaque pixel row is read for both
+        block.width = 1;
+        DeviceContext dc = WhiteCanvas(6, 2);
+        dc.OffsetOrigin(2, 1);
+        dc.DrawPixels(block, {0, 0, 3, 1}, StretchMode::Nearest);
+        EXPECT_EQ(RowMap(dc, 1, kRed), "..###.") << (alpha ? "blended" : "opaque");
+        EXPECT_EQ(RowMap(dc, 0, kRed), "......");
+    }
+}
+
 TEST(Pixels, MalformedBlocksDrawNothing) {
     const PixelBlock cases[] = {
         {.rows = nullptr, .stride = 6, .width = 2, .height = 1},
