@@ -38,6 +38,16 @@ bool IsAutoRotateShape(int pixelWidth, int pixelHeight) {
     return std::fabs(r - 0.673) < 0.05 || std::fabs(r - 0.55) < 0.05 || std::fabs(r - 0.5) < 0.05;
 }
 
+void AutoRotateImage(CxImage& image) {
+    if (IsAutoRotateShape(ImagePixelWidth(image), ImagePixelHeight(image))) {
+        TurnImage(image, 90.0);
+    }
+}
+
+int AutoDetectTemplate(const CxImage& image) {
+    return AutoDetectTemplateForShape(ImagePixelWidth(image), ImagePixelHeight(image));
+}
+
 int AutoDetectTemplateForShape(int pixelWidth, int pixelHeight) {
     const std::vector<CoverTemplate>& templates = TemplateList.m_templates;
     if (templates.empty()) {

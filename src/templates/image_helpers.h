@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/image/kit.h"
+
 // Image type codes, also the format ids of the image loader.
 constexpr int IMAGE_TYPE_BMP = 1;
 constexpr int IMAGE_TYPE_GIF = 2;
@@ -17,6 +19,13 @@ int GetImageType(std::wstring_view path);
 
 // The part of the path after its last "/"; empty for a path without one.
 std::wstring GetFileNamePart(std::wstring_view path);
+
+// Turns a landscape cover upright: a quarter turn clockwise when
+// IsAutoRotateShape holds for it.
+void AutoRotateImage(CxImage& image);
+
+// AutoDetectTemplateForShape for the picture's size.
+int AutoDetectTemplate(const CxImage& image);
 
 // True for a picture whose height-to-width ratio is within 0.05 of 0.673,
 // 0.55 or 0.5: a landscape cover that AutoRotateImage turns upright.

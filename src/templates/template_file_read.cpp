@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "config/language_table.h"
 #include "platform/text/fold.h"
 #include "platform/text/numbers.h"
 #include "templates/template_file.h"
@@ -130,6 +131,8 @@ class TemplateReader {
                 break;
             case TemplateKey::TranslationId:
                 t.TranslationId = Id();
+                // The name in the file is the English text of its id.
+                LanguageTable.SetDefaultText(t.TranslationId, t.Name);
                 break;
             case TemplateKey::InternalId:
                 t.InternalId = Id();

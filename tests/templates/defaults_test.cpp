@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "config/language_table.h"
 #include "platform/text/codecs.h"
 #include "template_print.h"
 #include "templates/cover_template.h"
@@ -55,6 +56,7 @@ TEST_F(Defaults, TemplatesFitTheirSheetAndHaveTheirOwnNames) {
     for (const CoverTemplate& t : TemplateList.m_templates) {
         EXPECT_TRUE(names.insert(t.Name).second) << "twice: " << platform::ToUtf8(t.Name);
         EXPECT_TRUE(ids.insert(t.TranslationId).second) << t.TranslationId;
+        EXPECT_EQ(GetText(t.TranslationId), t.Name);
         EXPECT_GT(t.Width, 0);
         EXPECT_LE(t.Width, 210);
         EXPECT_LE(t.Height, 297);

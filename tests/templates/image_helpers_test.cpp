@@ -51,6 +51,23 @@ TEST(IsAutoRotateShape, RatiosAsTheyComputeInDoubles) {
     }
 }
 
+TEST(AutoRotateImage, TurnsLandscapeCoversUpright) {
+    struct Case {
+        int width, height, turnedWidth, turnedHeight;
+    } cases[] = {
+        {1000, 673, 673, 1000}, {240, 120, 120, 240}, {1000, 620, 1000, 620}, {100, 100, 100, 100}};
+    for (const Case& c : cases) {
+        CxImage image;
+        ASSERT_TRUE(image.Create(c.width, c.height, 24));
+        AutoRotateImage(image);
+        EXPECT_EQ(ImagePixelWidth(image), c.turnedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(ImagePixelHeight(image), c.turnedHeight) << c.width << "x" << c.height;
+    }
+    CxImage empty;
+    AutoRotateImage(empty);
+    EXPECT_FALSE(ImageHasPixels(empty));
+}
+
 class AutoDetect : public testing::Test {
   protected:
     void TearDown() override { TemplateList = CTemplateList(); }
@@ -69,6 +86,10 @@ TEST_F(AutoDetect, ClosestMarkedShapeWins) {
     Add(183, 273, 1);
     Add(130, 184, 0);
     EXPECT_EQ(AutoDetectTemplateForShape(1000, 1400), 1);
+    CxImage image;
+    ASSERT_TRUE(image.Create(100, 140, 8));
+    EXPECT_EQ(AutoDetectTemplate(image), 1);
+    EXPECT_EQ(AutoDetectTemplate(CxImage()), 0);
     EXPECT_EQ(AutoDetectTemplateForShape(1000, 1000), 0);
     EXPECT_EQ(AutoDetectTemplateForShape(1000, 100), 0);
 }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "config/language_table.h"
+
 #include "template_print.h"
 #include "templates/cover_template.h"
 #include "templates/template_file.h"
@@ -147,6 +149,18 @@ TEST(ReadTemplateText, TheTrailerEndsAtTheNextSectionHead) {
     EXPECT_EQ(again.m_templates[1].Width, 20);
     EXPECT_EQ(again.m_trailer, list.m_trailer);
     EXPECT_EQ(again.m_calibrateX, 1);
+}
+
+TEST(ReadTemplateText, ATranslationIdTakesTheNameAsItsEnglishText) {
+    CTemplateList list =
+        Read(L"[Slim Case]\r\nTRANSLATION_ID = 9026\r\n[Other]\r\nTRANSLATION_ID = 1234\r\n");
+    ASSERT_EQ(list.m_templates.size(), 2u);
+    EXPECT_EQ(list.m_templates[0].TranslationId, 9026);
+    EXPECT_EQ(GetText(9026), L"Slim Case");
+    // An id the table does not know is kept, without a text.
+    EXPECT_EQ(list.m_templates[1].TranslationId, 1234);
+    EXPECT_EQ(GetText(1234), L"???");
+    LanguageTable.SetDefaultText(9026, L"");
 }
 
 TEST(ReadTemplateText, EmptyText) {
