@@ -1,0 +1,64 @@
+// The main window. This header holds its printing half: the page layout,
+// the cover drawing, the print job and the print preview, with the members
+// they keep. The window half (controls, layout, commands) is added to this
+// class by the main window; printing reaches the user only through the
+// PrintWindowHooks the window half provides, so that tests can drive the
+// printing half without a window.
+#pragma once
+
+#include <string>
+
+#include "platform/gfx/geometry.h"
+#include "platform/image/kit.h"
+#include "platform/print/device_mode.h"
+#include "platform/print/printer.h"
+#include "printing/cover_layout.h"
+#include "printing/print_info.h"
+#include "printing/print_target.h"
+
+// What printing asks of the window around it.
+class PrintWindowHooks {
+  public:
+    virtual ~PrintWindowHooks() = default;
+    // The modal message that a cover was moved into the printable area.
+    virtual void ShowPrintAreaWarning() = 0;
+};
+
+class CMainDialog {
+  public:
+    // Page layout.
+    void BeginPrinting(const PrintTarget& dc, CPrintInfo* info);
+    void CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,
+                       bool isSecond);
+
+    // Cover drawing. False when a cover could not be drawn (no memory for a
+    // disc label's mask): the job is then aborted.
+    bool PrintPage(const PrintTarget& dc, CPrintInfo* info);
+    bool DrawCover(int holeSize, const CxImage& image, int templateIndex, const PrintTarget& dc,
+                   CPrintInfo* info, const platform::Rect& cover);
+
+    // The print job: the selected template's printer settings, the print
+    // dialog and one page.
+    void OnPrint();
+    // Writes the selected template's printer settings into `mode` for a job
+    // on `printer`; for a disc-tray template also learns the tray letter.
+    void PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode);
+
+    PrintWindowHooks* m_printHooks = nullptr;
+
+    int m_selectedTemplate = 0;
+    std::wstring m_coverFileName;  // the file-name part of the main image's path
+
+    platform::Point m_printOffset;
+    platform::Size m_pageSize;
+    platform::Size m_printableSize;
+    int m_halfPageHeight = 0;
+    CoverLayout m_frontLayout;
+    CoverLayout m_secondLayout;
+    bool m_printAreaWarned = false;
+    bool m_previewOpen = false;
+};
+
+// The number of the printer's disc-tray paper (its place in the printer's
+// list), or -1; fills DiscTrayPaperName when one is found.
+int FindDiscTrayPaper(const platform::Printer& printer);

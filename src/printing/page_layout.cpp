@@ -1,0 +1,97 @@
+#include "app/options.h"
+#include "printing/main_dialog.h"
+#include "printing/print_values.h"
+#include "templates/cover_template.h"
+
+using platform::DeviceCap;
+
+namespace {
+
+// Pulls one axis of a cover into the printable span [offset, offset + span);
+// true when it had to move. A cover larger than the span is centred on it.
+bool KeepInside(int& position, int length, int offset, int span) {
+    if (length > span) {
+        position = offset - (length - span) / 2;
+        return true;
+    }
+    if (position < offset) {
+        position = offset;
+        return true;
+    }
+    if (position + length > offset + span) {
+        position = offset + span - length;
+        return true;
+    }
+    return false;
+}
+
+// An explicit coordinate in device units. The template's own sign chooses
+// the edge it is measured from; the calibration only shifts it, so that a
+// small calibration cannot flip a cover to the other side of the page.
+int ExplicitPosition(double position, double calibration, double coverLength, int pageLength,
+                     int dpi) {
+    if (position < 0) {
+        double pageMm = pageLength * 25.4 / dpi;
+        return (int)((pageMm + position + calibration - coverLength) / 25.4 * dpi);
+    }
+    return (int)((position + calibration) / 25.4 * dpi);
+}
+
+}  // namespace
+
+void CMainDialog::BeginPrinting(const PrintTarget& dc, CPrintInfo*) {
+    m_printAreaWarned = false;
+    CalcCoverRect(dc, m_selectedTemplate, m_frontLayout, false);
+    CalcCoverRect(dc, SecondTemplateIndex, m_secondLayout, true);
+}
+
+void CMainDialog::CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,
+                                bool isSecond) {
+    m_printOffset = {dc.GetDeviceCaps(DeviceCap::PhysicalOffsetX),
+                     dc.GetDeviceCaps(DeviceCap::PhysicalOffsetY)};
+    m_pageSize = {dc.GetDeviceCaps(DeviceCap::PhysicalWidth),
+                  dc.GetDeviceCaps(DeviceCap::PhysicalHeight)};
+    m_printableSize = {dc.GetDeviceCaps(DeviceCap::HorzRes), dc.GetDeviceCaps(DeviceCap::VertRes)};
+    m_halfPageHeight = m_pageSize.height / 2;
+    int dpiX = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+    int dpiY = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+
+    // A stale index (an old settings file, an empty list) lays out nothing.
+    const auto& templates = TemplateList.m_templates;
+    if (templateIndex < 0 || templateIndex >= (int)templates.size() || dpiX <= 0 || dpiY <= 0) {
+        layout = {};
+        return;
+    }
+    const CoverTemplate& t = templates[templateIndex];
+
+    layout.width = (int)(t.Width / 25.4 * dpiX);
+    layout.height = (int)(t.Height / 25.4 * dpiY);
+    layout.holeSize = (int)(t.HoleSize / 25.4 * dpiX);
+
+    if (t.X == COORD_AUTO) {
+        layout.x = (m_pageSize.width - layout.width) / 2;
+        if (2 * layout.height > m_printableSize.height) {
+            layout.y = (m_pageSize.height - layout.height) / 2;
+        } else {
+            layout.y = (m_halfPageHeight - layout.height) / 2;
+            if (isSecond)
+                layout.y += m_halfPageHeight;
+        }
+    } else {
+        layout.x =
+            ExplicitPosition(t.X, TemplateList.m_calibrateX, t.Width, m_pageSize.width, dpiX);
+        layout.y =
+            ExplicitPosition(t.Y, TemplateList.m_calibrateY, t.Height, m_pageSize.height, dpiY);
+    }
+
+    if (OptCheckForPrintableArea != 0) {
+        bool changed = KeepInside(layout.x, layout.width, m_printOffset.x, m_printableSize.width);
+        changed =
+            KeepInside(layout.y, layout.height, m_printOffset.y, m_printableSize.height) || changed;
+        if (changed && !m_printAreaWarned) {
+            if (m_printHooks)
+                m_printHooks->ShowPrintAreaWarning();
+            m_printAreaWarned = true;
+        }
+    }
+}

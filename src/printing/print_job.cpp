@@ -1,0 +1,102 @@
+#include "app/options.h"
+#include "platform/print/choice_map.h"
+#include "platform/print/printer_device_context.h"
+#include "platform/text/format.h"
+#include "printing/main_dialog.h"
+#include "printing/print_dialog.h"
+#include "printing/print_values.h"
+#include "templates/disc_tray.h"
+#include "templates/template_file.h"
+
+int FindDiscTrayPaper(const platform::Printer& printer) {
+    const platform::Paper* paper = platform::FindDiscTrayPaper(printer);
+    if (!paper)
+        return -1;
+    DiscTrayPaperName = paper->name;
+    return (int)(paper - printer.papers.data());
+}
+
+void CMainDialog::PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode) {
+    const auto& templates = TemplateList.m_templates;
+    if (m_selectedTemplate < 0 || m_selectedTemplate >= (int)templates.size())
+        return;  // nothing to take the settings from: the dialog shows them as they are
+    const CoverTemplate t = templates[m_selectedTemplate];
+
+    if (t.Tray != 0) {
+        // The tray paper is looked for on the printer the job goes to.
+        int number = ::FindDiscTrayPaper(printer);
+        if (number >= 0) {
+            mode.paper = printer.papers[number].keyword;
+            std::wstring letter = DiscTrayPaperName.substr(DiscTrayPaperName.size() - 1);
+            if (letter != OptCurrentTray) {
+                OptCurrentTray = letter;
+                int g = FindDiscTrayGroup();
+                if (g >= 0) {
+                    SetTemplateGeometry(m_selectedTemplate, DiscTrayTable[g].Left,
+                                        DiscTrayTable[g].Top, t.Width, t.Height, t.HoleSize);
+                    WriteTemplateFile();
+                }
+            }
+        }
+        // Without a tray paper the user picks the paper in the dialog.
+        mode.defaultSource = platform::kSourceDiscTray;
+        mode.mediaType = platform::kMediaDiscTray;
+    } else {
+        // What a disc-tray job put in must not carry over to a plain cover;
+        // the user's own choices do.
+        const platform::Paper* tray = platform::FindDiscTrayPaper(printer);
+        if (tray && mode.paper == tray->keyword)
+            mode.paper.reset();
+        if (mode.defaultSource == platform::kSourceDiscTray)
+            mode.defaultSource.reset();
+        if (mode.mediaType == platform::kMediaDiscTray)
+            mode.mediaType.reset();
+        if (t.PaperSource != -1)
+            mode.defaultSource = t.PaperSource;
+        if (t.MediaType != -1)
+            mode.mediaType = t.MediaType;
+    }
+    mode.orientation = platform::kOrientationPortrait;
+    if (t.PrintQuality != 0)
+        mode.printQuality = t.PrintQuality;
+}
+
+void CMainDialog::OnPrint() {
+    if (GlobalPrintDialog.GetDefaults())
+        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
+            PrepareDeviceMode(*GlobalPrintDialog.m_printer, *mode);
+
+    if (!GlobalPrintDialog.DoModal())
+        return;
+
+    platform::PrinterDeviceContext printer(*GlobalPrintDialog.m_printer,
+                                           *GlobalPrintDialog.m_devMode);
+    CPrintInfo info;
+    info.m_rectDraw = {0, 0, printer.caps().printableWidth, printer.caps().printableHeight};
+
+    std::wstring jobName = OptMaskPrintJobName != 0
+                               ? OptPrintJobName
+                               : platform::Format(L"Plakato - %s", m_coverFileName);
+
+    bool success = printer.StartDoc(jobName) > 0;
+    if (success) {
+        // The layout reads the printer's capabilities only; pages are drawn
+        // on the printer's page context.
+        platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
+        BeginPrinting(PrintTarget{measure, printer.caps()}, &info);
+        for (int p = info.m_minPage; p <= info.m_maxPage && success; ++p) {
+            success = printer.StartPage() > 0 && printer.page();
+            if (!success)
+                break;
+            info.m_nCurPage = p;
+            success = PrintPage(PrintTarget{*printer.page(), printer.caps()}, &info);
+            success = printer.EndPage() > 0 && success;
+        }
+    }
+
+    m_printAreaWarned = false;
+    if (success)
+        printer.EndDoc();
+    else
+        printer.AbortDoc();
+}

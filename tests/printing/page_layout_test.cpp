@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "../platform/print/print_test_support.h"
+#include "print_fixture.h"
+
+namespace print_test {
+namespace {
+
+class PageLayoutTest : public PrintingTest {
+  protected:
+    CoverLayout Layout(const CoverTemplate& t, bool isSecond = false,
+                       platform::DeviceCaps caps = FakeA4At254()) {
+        TemplateList.m_templates = {t};
+        CoverLayout layout{-1, -1, -1, -1, -1};
+        dialog.CalcCoverRect(PrintTarget{memory, caps}, 0, layout, isSecond);
+        return layout;
+    }
+
+    platform::DeviceContext memory = platform::DeviceContext::CreateMemory(1, 1);
+};
+
+TEST_F(PageLayoutTest, PlacesCoversOnTheFakePrinter) {
+    struct Case {
+        const char* what;
+        CoverTemplate t;
+        bool isSecond;
+        double calibrateX, calibrateY;
+        CoverLayout expected;
+    };
+    const Case cases[] = {
+        {"auto, upper half",
+         MakeTemplate(COORD_AUTO, 0, 120, 120),
+         false,
+         0,
+         0,
+         {450, 142, 1200, 1200, 0}},
+        {"auto, lower half",
+         MakeTemplate(COORD_AUTO, 0, 120, 120),
+         true,
+         0,
+         0,
+         {450, 1627, 1200, 1200, 0}},
+        {"auto, too high for a half: whole page",
+         MakeTemplate(COORD_AUTO, 0, 120, 150),
+         false,
+         0,
+         0,
+         {450, 735, 1200, 1500, 0}},
+        {"auto, whole page for the second cover too",
+         MakeTemplate(COORD_AUTO, 0, 120, 150),
+         true,
+         0,
+         0,
+         {450, 735, 1200, 1500, 0}},
+        {"auto ignores the calibration",
+         MakeTemplate(COORD_AUTO, 0, 120, 120),
+         false,
+         3,
+         -2,
+         {450, 142, 1200, 1200, 0}},
+        {"right-aligned", MakeTemplate(-10, 20, 120, 120), false, 0, 0, {800, 200, 1200, 1200, 0}},
+        {"bottom-aligned",
+         MakeTemplate(20, -10, 120, 120),
+         false,
+         0,
+         0,
+         {200, 1670, 1200, 1200, 0}},
+        {"calibration moves an explicit cover",
+         MakeTemplate(20, 30, 120, 120),
+         false,
+         3,
+         -2,
+         {230, 280, 1200, 1200, 0}},
+        {"calibration does not flip the alignment",
+         MakeTemplate(1, 1, 120, 120),
+         false,
+         -2,
+         -2,
+         {-10, -10, 1200, 1200, 0}},
+        {"calibration on a right-aligned cover",
+         MakeTemplate(-10, 20, 120, 120),
+         false,
+         3,
+         0,
+         {830, 200, 1200, 1200, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoverTemplate t = c.t;
+        t.HoleSize = 0;
+        TemplateList.m_calibrateX = c.calibrateX;
+        TemplateList.m_calibrateY = c.calibrateY;
+        TemplateList.m_templates = {t};
+        CoverLayout layout;
+        dialog.CalcCoverRect(PrintTarget{memory, FakeA4At254()}, 0, layout, c.isSecond);
+        EXPECT_EQ(layout, c.expected);
+    }
+    EXPECT_EQ(hooks.warnings, 0);
+    EXPECT_EQ(dialog.m_printOffset, (platform::Point{40, 40}));
+    EXPECT_EQ(dialog.m_pageSize, (platform::Size{2100, 2970}));
+    EXPECT_EQ(dialog.m_printableSize, (platform::Size{2020, 2890}));
+    EXPECT_EQ(dialog.m_halfPageHeight, 1485);
+}
+
+TEST_F(PageLayoutTest, HoleSizeFollowsTheHorizontalResolution) {
+    CoverTemplate t = MakeTemplate(COORD_AUTO, 0, 118, 118);
+    t.HoleSize = 41;
+    EXPECT_EQ(Layout(t).holeSize, 410);
+}
+
+TEST_F(PageLayoutTest, KeepsCoversInsideThePrintableArea) {
+    struct Case {
+        const char* what;
+        CoverTemplate t;
+        int x, y;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"wider than the printable area: centred on it", MakeTemplate(0, 10, 205, 100), 25, 100,
+         true},
+        {"left of it", MakeTemplate(1, 10, 100, 100), 40, 100, true},
+        {"right of it", MakeTemplate(-1, 10, 100, 100), 1060, 100, true},
+        {"below it", MakeTemplate(10, -1, 100, 100), 100, 1930, true},
+        {"touching the left edge", MakeTemplate(4, 4, 100, 100), 40, 40, false},
+        {"touching the right edge", MakeTemplate(-4, 10, 100, 100), 1060, 100, false},
+    };
+    OptCheckForPrintableArea = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hooks.warnings = 0;
+        dialog.m_printAreaWarned = false;
+        CoverLayout layout = Layout(c.t);
+        EXPECT_EQ(layout.x, c.x);
+        EXPECT_EQ(layout.y, c.y);
+        EXPECT_EQ(hooks.warnings, c.warned ? 1 : 0);
+        EXPECT_EQ(dialog.m_printAreaWarned, c.warned);
+    }
+}
+
+TEST_F(PageLayoutTest, LeavesCoversAloneWithTheCheckOff) {
+    CoverLayout layout = Layout(MakeTemplate(0, 0, 205, 100));
+    EXPECT_EQ(layout.x, 0);
+    EXPECT_EQ(layout.y, 0);
+    EXPECT_EQ(hooks.warnings, 0);
+}
+
+TEST_F(PageLayoutTest, WarnsOncePerJob) {
+    OptCheckForPrintableArea = 1;
+    TemplateList.m_templates = {MakeTemplate(0, 0, 100, 100), MakeTemplate(0, -0.5, 100, 100)};
+    dialog.m_selectedTemplate = 0;
+    SecondTemplateIndex = 1;
+    CPrintInfo info;
+    PrintTarget page{memory, FakeA4At254()};
+    dialog.BeginPrinting(page, &info);
+    EXPECT_EQ(hooks.warnings, 1);
+    EXPECT_EQ(dialog.m_frontLayout.x, 40);
+    EXPECT_EQ(dialog.m_secondLayout.y, 1930);
+    // A new job warns again.
+    dialog.BeginPrinting(page, &info);
+    EXPECT_EQ(hooks.warnings, 2);
+}
+
+TEST_F(PageLayoutTest, IndexOutsideTheListLaysOutNothing) {
+    CoverLayout layout{1, 2, 3, 4, 5};
+    PrintTarget page{memory, FakeA4At254()};
+    dialog.CalcCoverRect(page, 0, layout, false);  // empty list
+    EXPECT_EQ(layout, CoverLayout{});
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+    for (int index : {-1, 1, 400}) {
+        layout = {1, 2, 3, 4, 5};
+        dialog.CalcCoverRect(page, index, layout, false);
+        EXPECT_EQ(layout, CoverLayout{}) << index;
+    }
+    EXPECT_EQ(dialog.m_pageSize, (platform::Size{2100, 2970}));
+}
+
+TEST_F(PageLayoutTest, LaysOutTheTestPrinterLetterPageAt600Dpi) {
+    platform::Printer printer = PpdPrinter("photo.ppd");
+    const platform::Paper* letter = printer.FindPaper("Letter");
+    ASSERT_NE(letter, nullptr);
+    platform::DeviceCaps caps = platform::PageCaps(*letter, {"600dpi", 600, 600});
+    CoverLayout front = Layout(MakeTemplate(COORD_AUTO, 0, 120, 120), false, caps);
+    EXPECT_EQ(dialog.m_printOffset, (platform::Point{150, 300}));
+    EXPECT_EQ(dialog.m_pageSize, (platform::Size{5100, 6600}));
+    EXPECT_EQ(dialog.m_printableSize, (platform::Size{4800, 6000}));
+    EXPECT_EQ(front, (CoverLayout{1133, 233, 2834, 2834, 0}));
+    CoverLayout second = Layout(MakeTemplate(COORD_AUTO, 0, 120, 120), true, caps);
+    EXPECT_EQ(second.y, 233 + 3300);
+}
+
+}  // namespace
+}  // namespace print_test

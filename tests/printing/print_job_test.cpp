@@ -1,0 +1,266 @@
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../platform/print/print_test_support.h"
+#include "platform/text/codecs.h"
+#include "print_fixture.h"
+#include "printing/print_dialog.h"
+#include "templates/disc_tray.h"
+#include "templates/template_file.h"
+
+namespace print_test {
+namespace {
+
+class DeviceModeTest : public PrintingTest {
+  protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        FillDiscTrayTable();
+        OptCurrentTray = L"G";
+        DiscTrayPaperName.clear();
+    }
+    platform::DeviceMode Prepare(const CoverTemplate& t, platform::DeviceMode mode = {}) {
+        TemplateList.m_templates = {t};
+        dialog.m_selectedTemplate = 0;
+        dialog.PrepareDeviceMode(photo, mode);
+        return mode;
+    }
+    CoverTemplate TrayTemplate() {
+        CoverTemplate t = MakeTemplate(6.5, 91.0, 118, 118);
+        t.Tray = 1;
+        t.Label = 1;
+        t.HoleSize = 41;
+        return t;
+    }
+
+    platform::Printer photo = PpdPrinter("photo.ppd");
+};
+
+TEST_F(DeviceModeTest, WritesTheTemplatesPrinterSettings) {
+    CoverTemplate t = MakeTemplate(COORD_AUTO, 0, 120, 120);
+    t.PaperSource = 15;
+    t.MediaType = -1;
+    t.PrintQuality = -4;
+    platform::DeviceMode mode = Prepare(t);
+    EXPECT_EQ(mode.defaultSource, 15);
+    EXPECT_EQ(mode.mediaType, std::nullopt);
+    EXPECT_EQ(mode.printQuality, -4);
+    EXPECT_EQ(mode.orientation, platform::kOrientationPortrait);
+    EXPECT_EQ(mode.paper, std::nullopt);
+}
+
+TEST_F(DeviceModeTest, DiscTrayTemplateTakesTheTrayPaper) {
+    platform::DeviceMode mode = Prepare(TrayTemplate());
+    EXPECT_EQ(mode.paper, "CDTrayG");
+    EXPECT_EQ(mode.defaultSource, platform::kSourceDiscTray);
+    EXPECT_EQ(mode.mediaType, platform::kMediaDiscTray);
+    EXPECT_EQ(DiscTrayPaperName, L"CD-R tray G");
+    EXPECT_EQ(OptCurrentTray, L"G");
+    EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
+}
+
+TEST_F(DeviceModeTest, PlainCoverAfterATrayJobLeavesTheTray) {
+    platform::DeviceMode mode = Prepare(TrayTemplate());
+    mode = Prepare(MakeTemplate(COORD_AUTO, 0, 120, 120), mode);
+    EXPECT_EQ(mode.paper, std::nullopt);
+    EXPECT_EQ(mode.defaultSource, std::nullopt);
+    EXPECT_EQ(mode.mediaType, std::nullopt);
+
+    // The user's own choices carry over from job to job.
+    platform::DeviceMode chosen;
+    chosen.paper = "Letter";
+    chosen.defaultSource = 14;
+    chosen.mediaType = 3;
+    mode = Prepare(MakeTemplate(COORD_AUTO, 0, 120, 120), chosen);
+    EXPECT_EQ(mode.paper, "Letter");
+    EXPECT_EQ(mode.defaultSource, 14);
+    EXPECT_EQ(mode.mediaType, 3);
+}
+
+TEST_F(DeviceModeTest, PrinterWithoutTrayPaperLearnsNothing) {
+    platform::Printer plain = PpdPrinter("plain.ppd");
+    DiscTrayPaperName = L"CD-R tray B";
+    OptCurrentTray = L"E";
+    TemplateList.m_templates = {TrayTemplate()};
+    platform::DeviceMode mode;
+    mode.paper = "Letter";
+    dialog.PrepareDeviceMode(plain, mode);
+    EXPECT_EQ(mode.paper, "Letter");
+    EXPECT_EQ(OptCurrentTray, L"E");
+    EXPECT_EQ(DiscTrayPaperName, L"CD-R tray B");
+    EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
+    EXPECT_EQ(::FindDiscTrayPaper(plain), -1);
+}
+
+TEST_F(DeviceModeTest, IndexOutsideTheListChangesNothing) {
+    platform::DeviceMode mode;
+    dialog.m_selectedTemplate = 3;
+    dialog.PrepareDeviceMode(photo, mode);
+    EXPECT_EQ(mode, platform::DeviceMode{});
+}
+
+TEST_F(DeviceModeTest, FindsTheFirstTrayPaperOfAPrinterWithManyPapers) {
+    platform::Printer many = PpdPrinter("many.ppd");
+    ASSERT_GT(many.papers.size(), 50u);
+    int number = ::FindDiscTrayPaper(many);
+    ASSERT_GE(number, 0);
+    EXPECT_EQ(DiscTrayPaperName, many.papers[number].name);
+}
+
+// Printing to the private cupsd: each test on queues of its own.
+class PrintJobTest : public DeviceModeTest {
+  protected:
+    void SetUp() override {
+        DeviceModeTest::SetUp();
+        ASSERT_TRUE(UsePrivateCupsd());
+        OptMaskPrintJobName = 0;
+        OptPrintJobName = L"Microsoft Word - Document1";
+        dialog.m_coverFileName = L"album-front.jpg";
+        CoverImage.Create(60, 60, 24);
+        for (int y = 0; y < 60; ++y)
+            std::fill(CoverImage.Row(y), CoverImage.Row(y) + 180, 0);  // black
+    }
+    void TearDown() override {
+        GlobalPrintDialog = CPrintDialog{};
+        ClearImage(CoverImage);
+    }
+    // The dialog as the previous job left it: on `queue`, answered with `ok`.
+    void UseQueue(const std::string& queue, bool ok = true) {
+        GlobalPrintDialog.m_printer = platform::LoadPrinter(queue);
+        ASSERT_TRUE(GlobalPrintDialog.m_printer);
+        GlobalPrintDialog.m_devMode = platform::DeviceMode{};
+        GlobalPrintDialog.run = [ok](CPrintDialog&) { return ok; };
+    }
+    int LastJob(const std::string& queue) {
+        cups_job_t* jobs = nullptr;
+        int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        int id = n > 0 ? jobs[0].id : 0;
+        for (int i = 0; i < n; ++i)
+            id = std::max(id, jobs[i].id);
+        cupsFreeJobs(n, jobs);
+        return id;
+    }
+    // The page of the printed PDF at 600 dpi, grey: one byte per pixel.
+    std::string Render(const std::string& pdf, int* width, int* height) {
+        std::string out = print_test::Run({"pdftoppm", "-r", "600", "-gray", "-singlefile", pdf});
+        std::istringstream in(out);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> *width >> *height >> maxValue;
+        in.get();
+        EXPECT_EQ(magic, "P5");
+        return out.substr(size_t(in.tellg()));
+    }
+};
+
+TEST_F(PrintJobTest, PrintsAPlainCoverWithTheTemplatesSettings) {
+    std::string queue = AddQueue("Plain", "photo.ppd");
+    UseQueue(queue);
+    GlobalPrintDialog.m_devMode->paper = "Letter";
+    CoverTemplate t = MakeTemplate(COORD_AUTO, 0, 120, 120);
+    t.PaperSource = 14;
+    t.MediaType = 3;
+    t.PrintQuality = -4;
+    TemplateList.m_templates = {t};
+    dialog.OnPrint();
+
+    int job = LastJob(queue);
+    ASSERT_GT(job, 0);
+    auto attributes = FinishedJobAttributes(queue, job);
+    EXPECT_EQ(attributes["job-name"], "Plakato - album-front.jpg");
+    EXPECT_EQ(attributes["job-state"], "completed");
+    EXPECT_EQ(attributes["media"], "Letter");
+    EXPECT_EQ(attributes["media-source"], "Cassette");
+    EXPECT_EQ(attributes["media-type"], "Glossy");
+    EXPECT_EQ(attributes["print-quality"], "high");
+    EXPECT_EQ(attributes["orientation-requested"], "portrait");
+    EXPECT_EQ(OptNrCoversPrinted, 1);
+    EXPECT_FALSE(dialog.m_printAreaWarned);
+
+    std::string pdf = OutputPath(queue);
+    EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("612 x 792 pts"), std::string::npos);
+    int w = 0, h = 0;
+    std::string pixels = Render(pdf, &w, &h);
+    ASSERT_EQ(w, 5100);
+    ASSERT_EQ(h, 6600);
+    auto at = [&](int x, int y) { return (unsigned char)pixels[size_t(y) * w + x]; };
+    // The cover: 2834 dots square at (1133, 233), clipped to the printable
+    // area, which begins 300 dots from the top.
+    EXPECT_LT(at(1140, 310), 64);
+    EXPECT_GT(at(1140, 290), 192);
+    EXPECT_LT(at(3960, 3060), 64);
+    EXPECT_GT(at(1120, 1650), 192);
+    EXPECT_GT(at(3980, 1650), 192);
+    EXPECT_GT(at(2550, 3080), 192);
+}
+
+TEST_F(PrintJobTest, MasksTheJobName) {
+    std::string queue = AddQueue("Masked", "plain.ppd");
+    UseQueue(queue);
+    OptMaskPrintJobName = 1;
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+    dialog.OnPrint();
+    int job = LastJob(queue);
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(FinishedJobAttributes(queue, job)["job-name"], "Microsoft Word - Document1");
+}
+
+TEST_F(PrintJobTest, CancelPrintsNothingAndKeepsTheDeviceMode) {
+    std::string queue = AddQueue("Cancel", "photo.ppd");
+    UseQueue(queue, false);
+    CoverTemplate t = TrayTemplate();
+    TemplateList.m_templates = {t};
+    dialog.OnPrint();
+    EXPECT_EQ(JobCount(queue), 0);
+    EXPECT_EQ(OptNrCoversPrinted, 0);
+    EXPECT_EQ(GlobalPrintDialog.m_devMode->paper, "CDTrayG");
+}
+
+TEST_F(PrintJobTest, DiscTrayPrintLearnsTheTrayLetter) {
+    std::wstring file = UserTemplateFilePath();
+    unlink(platform::ToUtf8(file).c_str());
+
+    // The letter the printer reports is the one remembered: nothing moves.
+    std::string photo = AddQueue("TrayG", "photo.ppd");
+    UseQueue(photo);
+    CoverTemplate t = TrayTemplate();
+    t.X = 10;
+    t.Y = 20;
+    TemplateList.m_templates = {t};
+    dialog.OnPrint();
+    EXPECT_EQ(TemplateList.m_templates[0].X, 10);
+    EXPECT_EQ(access(platform::ToUtf8(file).c_str(), F_OK), -1);
+    int job = LastJob(photo);
+    ASSERT_GT(job, 0);
+    auto attributes = FinishedJobAttributes(photo, job);
+    EXPECT_EQ(attributes["media"], "CDTrayG");
+    EXPECT_EQ(attributes["media-source"], "CDTray");
+    EXPECT_EQ(attributes["media-type"], "CDDVD");
+
+    // A "Disc tray J" printer: the template moves to the J family's place.
+    std::string trayJ = AddQueue("TrayJ", "trayj.ppd");
+    UseQueue(trayJ);
+    dialog.OnPrint();
+    EXPECT_EQ(OptCurrentTray, L"J");
+    EXPECT_EQ(DiscTrayPaperName, L"Disc tray J");
+    const CoverTemplate& moved = TemplateList.m_templates[0];
+    EXPECT_EQ(moved.X, 6.1);
+    EXPECT_EQ(moved.Y, 60.9);
+    EXPECT_EQ(moved.Width, 118);
+    EXPECT_EQ(moved.HoleSize, 41);
+    EXPECT_EQ(access(platform::ToUtf8(file).c_str(), F_OK), 0);
+    unlink(platform::ToUtf8(file).c_str());
+    job = LastJob(trayJ);
+    ASSERT_GT(job, 0);
+    attributes = FinishedJobAttributes(trayJ, job);
+    EXPECT_EQ(attributes["media"], "DiscTrayJ");
+    EXPECT_EQ(attributes["media-source"], "DiscTray");
+    EXPECT_EQ(attributes["media-type"], "DiscLabel");
+}
+
+}  // namespace
+}  // namespace print_test
