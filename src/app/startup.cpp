@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "config/folders.h"
 #include "config/language_table.h"
 #include "config/settings.h"
+#include "templates/disc_tray.h"
 #include "templates/template_file.h"
 
 const std::array<int, 27> LanguageCodes = {9,  19, 10, 11, 29, 12, 7,  16, 6,  25, 22, 37, 21, 22,
@@ -101,6 +103,18 @@ bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates) {
         }
     }
     return false;
+}
+
+bool PrepareRun() {
+    ChooseLanguage();
+    FillDiscTrayTable();
+    SetDefaultTexts();
+    // The documents folder is made on first use: only ask for it when it counts.
+    const bool installed = IsInstalled();
+    const bool read = ReadFirstTemplateFile(
+        TemplateFileCandidates(installed, installed ? GetDocumentsFolder() : L"", GetAppFolder()));
+    ReadOptionValues();
+    return read;
 }
 
 bool SaveOptionValues() {

@@ -31,5 +31,10 @@ std::vector<std::wstring> TemplateFileCandidates(bool installed, const std::wstr
 // Reads the first candidate that can be read. False when none could.
 bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates);
 
+// Start-up before the main window: the language, the disc-tray table, the
+// English texts, the template definitions file and the option values. False
+// when no template definitions file could be read; the list is then empty.
+bool PrepareRun();
+
 // Shutdown: the option values into the settings text, then the file.
 bool SaveOptionValues();
