@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/platform/files/temp_folder.h"
 
 namespace {
@@ -31,26 +33,36 @@ TEST(MatchingCover, ReplacesOnThePathAsWritten) {
     }
 }
 
-TEST(MatchingCover, FindsTheFirstExistingFile) {
+// Patterns are replaced in the folder names too, and the test folder's random
+// name may hold one: the files are named from inside their folder.
+class MatchingCoverFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder.native());
+    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
+
     TempFolder folder;
+    std::filesystem::path previous_;
+};
+
+TEST_F(MatchingCoverFiles, FindsTheFirstExistingFile) {
     folder.WriteBytes("Album-F.jpg", "x");
     folder.WriteBytes("Album-b.jpg", "x");
     folder.WriteBytes("Disc - F.png", "x");
     folder.WriteBytes("Disc - b.png", "x");
-    EXPECT_EQ(FindMatchingCover(folder.Path("Album-F.jpg"), kMain, kSecond),
-              folder.Path("Album-b.jpg"));
+    EXPECT_EQ(FindMatchingCover(L"Album-F.jpg", kMain, kSecond), L"Album-b.jpg");
     // "-f" gives no file, so " - f" is tried next.
-    EXPECT_EQ(FindMatchingCover(folder.Path("Disc - F.png"), kMain, kSecond),
-              folder.Path("Disc - b.png"));
-    EXPECT_EQ(FindMatchingCover(folder.Path("Lonely-f.jpg"), kMain, kSecond), std::nullopt);
+    EXPECT_EQ(FindMatchingCover(L"Disc - F.png", kMain, kSecond), L"Disc - b.png");
+    EXPECT_EQ(FindMatchingCover(L"Lonely-f.jpg", kMain, kSecond), std::nullopt);
 }
 
-TEST(MatchingCover, EmptyPatternsAndShortListsFindNothing) {
-    TempFolder folder;
+TEST_F(MatchingCoverFiles, EmptyPatternsAndShortListsFindNothing) {
     folder.WriteBytes("Album.jpg", "x");
     folder.WriteBytes("Album-b.jpg", "x");
-    EXPECT_EQ(FindMatchingCover(folder.Path("Album.jpg"), {L""}, {L""}), std::nullopt);
-    EXPECT_EQ(FindMatchingCover(folder.Path("Album-f.jpg"), {L"-f"}, {}), std::nullopt);
+    EXPECT_EQ(FindMatchingCover(L"Album.jpg", {L""}, {L""}), std::nullopt);
+    EXPECT_EQ(FindMatchingCover(L"Album-f.jpg", {L"-f"}, {}), std::nullopt);
 }
 
 }  // namespace
