@@ -1,9 +1,15 @@
 // Program-wide option values, each named after its settings key ("Options"
-// section unless noted). They start empty here; start-up reads them from the
-// settings with their defaults and exit writes them back.
+// section unless noted), and the other values several windows share. Start-up
+// reads the options from the settings with their defaults and exit writes them
+// back.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/image/kit.h"
 
 extern int OptNrCoversPrinted;     // covers printed so far
 extern int PreviousVersion;        // "Settings"/"LastRanVersion"
@@ -26,3 +32,37 @@ extern int OptRecentType;  // template index the main window starts with
 extern int OptXPos;        // main window position in screen pixels, -1 none
 extern int OptYPos;
 extern int OptDrawborder;
+
+// The running version times 100; set by ReadOptionValues.
+extern int ProgramVersion;
+
+extern std::wstring CoverImagePath;  // empty for a pasted or cleared cover
+extern std::wstring SecondImagePath;
+extern int CurrentTemplateIndex;      // the main template last chosen
+extern std::wstring DroppedFilePath;  // handed from the canvas to its owner
+
+extern std::vector<std::wstring> BatchImageList;
+// Whoever empties or replaces BatchImageList empties this as well.
+extern std::vector<std::unique_ptr<CxImage>> BatchThumbnails;
+
+// Parts of file names that tell a main cover from its second cover; an item
+// of one list is replaced by the item at the same place in the other.
+extern std::vector<std::wstring> MainCoverMatches;
+extern std::vector<std::wstring> SecondCoverMatches;
+
+// Amount of each entry of the About dialog's donation list, by index.
+extern const std::array<const wchar_t*, 7> DonationAmounts;
+
+// Filled by the update check, read by the About dialog.
+extern std::wstring CoverLink1;
+extern std::wstring CoverLink2;
+extern std::wstring DonateLink;
+extern std::wstring MetaContentResult;
+
+// The version text "3.00" as a number times 100.
+int ParseProgramVersion(const std::wstring& text);
+
+// Every option after "Language", in the order start-up reads them.
+void ReadOptionValues();
+// Every option and the current language, in the order exit writes them.
+void WriteOptionValues();
