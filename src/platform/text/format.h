@@ -10,8 +10,8 @@
 
 namespace platform {
 
-// One argument of Format. Integers, doubles and wide texts; a narrow text is
-// taken as UTF-8.
+// One argument of Format: an integer, a double or a wide text (convert a
+// UTF-8 text with FromUtf8 first).
 class FormatArg {
   public:
     FormatArg(int v) : value_(static_cast<long long>(v)) {}
