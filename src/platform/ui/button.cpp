@@ -37,7 +37,7 @@ void ButtonWindow::OnDoubleClick(const MouseEvent& e) {
 
 void ButtonWindow::OnMouseMove(const MouseEvent& e) {
     if (pressing_) {
-        SetPushed(ClientRect().Contains(e.pos));
+        SetPushed(ClientRect().contains(e.pos));
     }
 }
 
@@ -45,7 +45,7 @@ void ButtonWindow::OnMouseUp(const MouseEvent& e) {
     if (e.button != MouseButton::Left || !pressing_) {
         return;
     }
-    bool click = ClientRect().Contains(e.pos);
+    bool click = ClientRect().contains(e.pos);
     pressing_ = false;
     SetPushed(false);
     ReleaseCapture();

@@ -46,9 +46,9 @@ int Dialog::DoModal() {
     Size screen = host.ScreenSize();
     int w = DialogUnitsToPixelsX(template_.cx, dpi);
     int h = DialogUnitsToPixelsY(template_.cy, dpi);
-    Rect centre = ownerTop ? ownerTop->ScreenRect() : Rect{0, 0, screen.cx, screen.cy};
-    Rect rect = Rect::FromSize(centre.left + (centre.Width() - w) / 2,
-                               centre.top + (centre.Height() - h) / 2, w, h);
+    Rect centre = ownerTop ? ownerTop->ScreenRect() : Rect{0, 0, screen.width, screen.height};
+    Rect rect = Rect::from_size(centre.left + (centre.width() - w) / 2,
+                                centre.top + (centre.height() - h) / 2, w, h);
     Show(false);
     CreateTopLevel(ownerTop, rect, {template_.caption, template_.onTop}, template_.title);
     placeholders_.clear();

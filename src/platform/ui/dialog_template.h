@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/gfx/geometry.h"
 
 namespace platform {
 

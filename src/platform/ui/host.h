@@ -2,7 +2,7 @@
 // host in tests. The layer tells it what changed; it feeds input back through
 // the routing functions of input_routing.h.
 #pragma once
-#include "platform/ui/geometry.h"
+#include "platform/gfx/geometry.h"
 #include "platform/ui/input.h"
 
 namespace platform {
@@ -24,6 +24,7 @@ class Host {
     virtual void CaptureChanged(Window* top) = 0;
     virtual void BeginMoveDrag(Window& top, Point screen) = 0;
     virtual Size ScreenSize() = 0;
+    // The display's dots per inch; hosts also give it to the font code.
     virtual int ScreenDpi() = 0;
     // One pass of a modal loop; false when nothing can ever end it.
     virtual bool RunModalIteration() = 0;
@@ -36,6 +37,5 @@ void SetHost(Host* host);
 Host& CurrentHost();
 
 Size ScreenSize();
-int ScreenDpi();
 
 }  // namespace platform

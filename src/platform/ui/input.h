@@ -2,7 +2,7 @@
 // window's client coordinates, keys as X keysym values so that the GTK host
 // passes them on unchanged.
 #pragma once
-#include "platform/ui/geometry.h"
+#include "platform/gfx/geometry.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@ Window* HitChild(Window& w, Point pos) {
     const auto& children = w.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Window* child = *it;
-        if (!child->IsVisible() || !child->WindowRect().Contains(pos)) {
+        if (!child->IsVisible() || !child->WindowRect().contains(pos)) {
             continue;
         }
         if (!child->IsEnabled()) {

@@ -3,7 +3,7 @@
 // capture holder, else the topmost visible and enabled window under the
 // point) and convert to its client coordinates.
 #pragma once
-#include "platform/ui/geometry.h"
+#include "platform/gfx/geometry.h"
 #include "platform/ui/input.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // What the layer keeps for a top-level window.
 #pragma once
-#include "platform/ui/geometry.h"
+#include "platform/gfx/geometry.h"
 #include "platform/ui/window.h"
 
 namespace platform {

@@ -34,24 +34,18 @@ void DeleteTimerTag(gpointer data) {
     delete static_cast<TimerTag*>(data);
 }
 
+Rect United(const Rect& a, const Rect& b) {
+    if (a.is_empty()) {
+        return b;
+    }
+    if (b.is_empty()) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 }  // namespace
-
-Rect Rect::United(const Rect& o) const {
-    if (IsEmpty()) {
-        return o;
-    }
-    if (o.IsEmpty()) {
-        return *this;
-    }
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-            std::max(bottom, o.bottom)};
-}
-
-Rect Rect::Intersected(const Rect& o) const {
-    Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-           std::min(bottom, o.bottom)};
-    return r.IsEmpty() ? Rect{} : r;
-}
 
 void SetHost(Host* h) {
     host = h;
@@ -66,9 +60,6 @@ Host& CurrentHost() {
 
 Size ScreenSize() {
     return CurrentHost().ScreenSize();
-}
-int ScreenDpi() {
-    return CurrentHost().ScreenDpi();
 }
 
 Window::Window() : self_(std::make_shared<Window*>(this)) {}
@@ -197,7 +188,7 @@ void Window::BringToTop() {
 
 Rect Window::ScreenRect() const {
     Point origin = ClientToScreen({0, 0});
-    return Rect::FromSize(origin.x, origin.y, rect_.Width(), rect_.Height());
+    return Rect::from_size(origin.x, origin.y, rect_.width(), rect_.height());
 }
 
 Point Window::ClientToScreen(Point p) const {
@@ -217,7 +208,7 @@ void Window::Move(const Rect& rect) {
     if (rect == rect_) {
         return;
     }
-    bool resized = rect.Width() != rect_.Width() || rect.Height() != rect_.Height();
+    bool resized = rect.width() != rect_.width() || rect.height() != rect_.height();
     Invalidate();
     rect_ = rect;
     if (topLevel_) {
@@ -303,17 +294,17 @@ void Window::Invalidate() {
     }
     Point origin = ClientToScreen({0, 0});
     Point topOrigin = top.ClientToScreen({0, 0});
-    InvalidateRect(ClientRect().Offset(origin.x - topOrigin.x, origin.y - topOrigin.y));
+    InvalidateRect(ClientRect().translated(origin.x - topOrigin.x, origin.y - topOrigin.y));
 }
 
 void Window::InvalidateRect(const Rect& inTopLevel) {
     Window& top = TopLevel();
-    Rect clipped = inTopLevel.Intersected(top.ClientRect());
-    if (clipped.IsEmpty()) {
+    Rect clipped = inTopLevel.intersected(top.ClientRect());
+    if (clipped.is_empty()) {
         return;
     }
-    bool wasClean = top.top_->dirty.IsEmpty();
-    top.top_->dirty = top.top_->dirty.United(clipped);
+    bool wasClean = top.top_->dirty.is_empty();
+    top.top_->dirty = United(top.top_->dirty, clipped);
     if (wasClean) {
         top.top_->host->ScheduleRepaint(top);
     }
@@ -324,7 +315,7 @@ void Window::Update() {
         return;
     }
     Window& top = TopLevel();
-    if (top.topLevel_ && !top.top_->dirty.IsEmpty()) {
+    if (top.topLevel_ && !top.top_->dirty.is_empty()) {
         top.top_->host->ScheduleRepaint(top);
     }
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/geometry.h"
+#include "platform/gfx/geometry.h"
 #include "platform/ui/input.h"
 #include "platform/ui/notify.h"
 
@@ -57,7 +57,7 @@ class Window {
     int Id() const { return id_; }
     void SetId(int id) { id_ = id; }
     const Rect& WindowRect() const { return rect_; }  // in the parent's client coordinates
-    Rect ClientRect() const { return {0, 0, rect_.Width(), rect_.Height()}; }
+    Rect ClientRect() const { return {0, 0, rect_.width(), rect_.height()}; }
     Rect ScreenRect() const;
     Point ClientToScreen(Point p) const;
     Point ScreenToClient(Point p) const;

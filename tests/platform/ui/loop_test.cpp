@@ -19,8 +19,8 @@ TEST(Notifications, SentBeforeReturnPostedByTheLoopInOrder) {
     std::vector<std::string> log;
     Recorder parent(&log, "parent");
     Recorder child(&log, "child");
-    parent.CreateTopLevel(nullptr, Rect::FromSize(0, 0, 100, 100), {});
-    child.CreateChild(parent, 7, Rect::FromSize(0, 0, 10, 10));
+    parent.CreateTopLevel(nullptr, Rect::from_size(0, 0, 100, 100), {});
+    child.CreateChild(parent, 7, Rect::from_size(0, 0, 10, 10));
 
     child.PostCommand(kSelEndOk);
     child.PostCommand(kSelChange);
@@ -35,10 +35,10 @@ TEST(Notifications, PostedToAWindowThatIsGoneAreDropped) {
     OffscreenHost host;
     std::vector<std::string> log;
     Recorder parent(&log, "parent");
-    parent.CreateTopLevel(nullptr, Rect::FromSize(0, 0, 100, 100), {});
+    parent.CreateTopLevel(nullptr, Rect::from_size(0, 0, 100, 100), {});
     {
         Recorder child(&log, "child");
-        child.CreateChild(parent, 7, Rect::FromSize(0, 0, 10, 10));
+        child.CreateChild(parent, 7, Rect::from_size(0, 0, 10, 10));
         child.PostCommand(kClicked);
     }
     RunUntilIdle();
@@ -70,7 +70,7 @@ TEST(Timers, RepeatUntilKilledAndDieWithTheWindow) {
     OffscreenHost host;
     std::vector<std::string> log;
     auto window = std::make_unique<Recorder>(&log, "w");
-    window->CreateTopLevel(nullptr, Rect::FromSize(0, 0, 10, 10), {});
+    window->CreateTopLevel(nullptr, Rect::from_size(0, 0, 10, 10), {});
     window->SetTimer(3, 1);
     while (log.size() < 2) {
         g_main_context_iteration(nullptr, TRUE);

@@ -48,7 +48,7 @@ class TestDialog : public Dialog {
 class Modal : public ::testing::Test {
   protected:
     Modal() {
-        main.CreateTopLevel(nullptr, Rect::FromSize(0, 0, 800, 600), {});
+        main.CreateTopLevel(nullptr, Rect::from_size(0, 0, 800, 600), {});
         SetMainWindow(&main);
     }
     ~Modal() override { SetMainWindow(nullptr); }
@@ -103,7 +103,7 @@ TEST_F(Modal, OwnerIsDisabledWhileItRuns) {
     EXPECT_EQ(dialog.DoModal(), 5);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(main.IsEnabled());
-    EXPECT_EQ(rect, Rect::FromSize(250, 218, 300, 163));  // centred on the owner
+    EXPECT_EQ(rect, Rect::from_size(250, 218, 300, 163));  // centred on the owner
     EXPECT_THAT(log, ElementsAre());
 }
 
@@ -127,7 +127,7 @@ TEST_F(Modal, BindingTakesTheItemsPlaceIdRectangleAndCaption) {
     host.ScriptModal([&](Window&) {
         EXPECT_EQ(dialog.ok.Id(), kIdOk);
         EXPECT_EQ(dialog.ok.Text(), L"OK");
-        EXPECT_EQ(dialog.ok.WindowRect(), Rect::FromSize(15, 114, 75, 23));
+        EXPECT_EQ(dialog.ok.WindowRect(), Rect::from_size(15, 114, 75, 23));
         EXPECT_EQ(dialog.Child(kIdOk), &dialog.ok);
         EXPECT_EQ(dialog.Children().size(), 3u);
         EXPECT_TRUE(dialog.ok.HasFocus());
@@ -140,7 +140,7 @@ TEST_F(Modal, BindingTakesTheItemsPlaceIdRectangleAndCaption) {
 
 TEST_F(Modal, CaptureIsTakenAwayWhenARunStarts) {
     Recorder holder(&log, "holder");
-    holder.CreateChild(main, 1, Rect::FromSize(0, 0, 10, 10));
+    holder.CreateChild(main, 1, Rect::from_size(0, 0, 10, 10));
     holder.SetCapture();
     TestDialog dialog(&log, nullptr);
     host.ScriptModal([&](Window&) { dialog.EndDialog(1); });

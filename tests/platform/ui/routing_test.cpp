@@ -14,10 +14,10 @@ using ::testing::ElementsAre;
 class Routing : public ::testing::Test {
   protected:
     Routing() {
-        top.CreateTopLevel(nullptr, Rect::FromSize(100, 50, 400, 300), {});
-        a.CreateChild(top, 10, Rect::FromSize(10, 10, 100, 50));
-        b.CreateChild(top, 11, Rect::FromSize(60, 20, 100, 50));  // above a where they overlap
-        inner.CreateChild(b, 12, Rect::FromSize(5, 5, 20, 20));
+        top.CreateTopLevel(nullptr, Rect::from_size(100, 50, 400, 300), {});
+        a.CreateChild(top, 10, Rect::from_size(10, 10, 100, 50));
+        b.CreateChild(top, 11, Rect::from_size(60, 20, 100, 50));  // above a where they overlap
+        inner.CreateChild(b, 12, Rect::from_size(5, 5, 20, 20));
         log.clear();
     }
 
@@ -84,7 +84,7 @@ TEST_F(Routing, CaptureHolderGetsEverythingAndNoCursorRequest) {
 TEST_F(Routing, CaptureEndsWithTheWindow) {
     {
         Recorder temporary{&log, "t"};
-        temporary.CreateChild(top, 20, Rect::FromSize(0, 0, 5, 5));
+        temporary.CreateChild(top, 20, Rect::from_size(0, 0, 5, 5));
         temporary.SetCapture();
     }
     EXPECT_EQ(Window::CaptureHolder(), nullptr);
@@ -103,7 +103,7 @@ class TestButton : public ButtonWindow {
 
 TEST_F(Routing, ButtonClicksOnReleaseInsideOnly) {
     TestButton button;
-    button.CreateChild(top, 30, Rect::FromSize(200, 200, 80, 30));
+    button.CreateChild(top, 30, Rect::from_size(200, 200, 80, 30));
     struct Case {
         Point release;
         bool clicked;
@@ -140,7 +140,7 @@ TEST_F(Routing, ButtonClicksOnReleaseInsideOnly) {
 
 TEST_F(Routing, SpaceClicksTheFocusedButton) {
     TestButton button;
-    button.CreateChild(top, 30, Rect::FromSize(200, 200, 80, 30));
+    button.CreateChild(top, 30, Rect::from_size(200, 200, 80, 30));
     button.SetFocus();
     host.Key(top, kKeySpace, 0, L' ');
     EXPECT_THAT(log, ElementsAre("top command 30 0"));
@@ -157,8 +157,8 @@ TEST(KeyRouting, PreTranslationSeesKeysBeforeTheFocus) {
     std::vector<std::string> log;
     Swallower top(&log, "top");
     Recorder child(&log, "child");
-    top.CreateTopLevel(nullptr, Rect::FromSize(0, 0, 100, 100), {});
-    child.CreateChild(top, 1, Rect::FromSize(0, 0, 10, 10));
+    top.CreateTopLevel(nullptr, Rect::from_size(0, 0, 100, 100), {});
+    child.CreateChild(top, 1, Rect::from_size(0, 0, 10, 10));
     child.SetFocus();
     host.Key(top, kKeyDelete);
     host.Key(top, kKeyLeft);
