@@ -19,6 +19,8 @@ class Host {
     virtual void Changed(Window& top) = 0;
     // The top-level window has a dirty rectangle to repaint.
     virtual void ScheduleRepaint(Window& top) = 0;
+    // Paints the dirty rectangle now.
+    virtual void RepaintNow(Window& top) = 0;
     virtual void SetCursor(Cursor cursor) = 0;
     // `top` holds the capture now (nullptr: nobody does).
     virtual void CaptureChanged(Window* top) = 0;

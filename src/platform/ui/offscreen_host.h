@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/color.h"
 #include "platform/ui/host.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform {
 
@@ -37,11 +40,17 @@ class OffscreenHost : public Host {
     Window* CaptureTop() const { return captureTop_; }
     bool MoveDragStarted() const { return moveDrags_ > 0; }
 
+    // Paints what is dirty and gives the back buffer (owned by the host).
+    cairo_surface_t* Render(Window& top);
+    COLORREF Pixel(Window& top, int x, int y);
+    bool SavePng(Window& top, const std::string& path);
+
     // Host
     void Attach(Window& top) override;
     void Detach(Window& top) override;
     void Changed(Window& top) override;
     void ScheduleRepaint(Window& top) override;
+    void RepaintNow(Window& top) override;
     void SetCursor(Cursor cursor) override;
     void CaptureChanged(Window* top) override;
     void BeginMoveDrag(Window& top, Point screen) override;
@@ -54,6 +63,7 @@ class OffscreenHost : public Host {
     Size screen_;
     int dpi_;
     std::vector<Window*> tops_;
+    std::map<Window*, cairo_surface_t*> buffers_;
     std::deque<std::function<void(Window&)>> script_;
     Cursor cursor_ = Cursor::Arrow;
     Window* captureTop_ = nullptr;

@@ -316,7 +316,7 @@ void Window::Update() {
     }
     Window& top = TopLevel();
     if (top.topLevel_ && !top.top_->dirty.is_empty()) {
-        top.top_->host->ScheduleRepaint(top);
+        top.top_->host->RepaintNow(top);
     }
 }
 

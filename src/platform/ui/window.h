@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/geometry.h"
+#include "platform/text/window_text.h"
 #include "platform/ui/input.h"
 #include "platform/ui/notify.h"
 
@@ -25,7 +26,7 @@ struct TopLevelStyle {
     bool onTop = false;      // stays above the other windows
 };
 
-class Window {
+class Window : public WindowText {
   public:
     Window();
     virtual ~Window();
@@ -63,7 +64,8 @@ class Window {
     Point ScreenToClient(Point p) const;
     void Move(const Rect& rect);
     const std::wstring& Text() const { return text_; }
-    void SetText(std::wstring text);
+    std::wstring GetText() const override { return text_; }
+    void SetText(std::wstring text) override;
     void Show(bool show);
     bool IsVisible() const { return visible_; }
     bool IsShownOnScreen() const;  // it and every parent visible
