@@ -1,0 +1,28 @@
+// What the owner-drawn controls share: hover tracking with the hand cursor,
+// the resource image rule and the double-buffered paint.
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "platform/gfx/device_context.h"
+#include "platform/image/kit.h"
+#include "platform/ui/window.h"
+
+// Set-cursor request: the hand cursor, the hover look, handled.
+bool HoverOnSetCursor(platform::Window& control, bool& hover);
+// A first move starts tracking with the capture; the first move outside
+// ends it and gives the capture back.
+void HoverOnMouseMove(platform::Window& control, const platform::MouseEvent& e, bool& hover,
+                      bool& tracking);
+// Whoever takes the capture ends the hover look too, so that it does not
+// stay on when a press, a pop-up or a dialog takes the mouse.
+void HoverOnCaptureLost(platform::Window& control, bool& hover, bool& tracking);
+
+// Names beginning exactly "IDP" load the "PNG" resource, "IDJ" the "JPG"
+// one; any other name (null included) loads nothing and leaves the picture.
+bool LoadResourceImage(CxImage& image, const wchar_t* name);
+
+// Draws into a memory context of w x h and copies it to `target` at (0, 0)
+// in one transfer.
+void PaintDoubleBuffered(platform::DeviceContext& target, int width, int height,
+                         const std::function<void(platform::DeviceContext&)>& draw);

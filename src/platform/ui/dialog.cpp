@@ -1,0 +1,217 @@
+#include "platform/ui/dialog.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+#include "platform/ui/host.h"
+
+namespace platform {
+namespace {
+
+Window* mainWindow = nullptr;
+
+bool IsButtonKind(ItemKind kind) {
+    return kind == ItemKind::OwnerDrawnButton || kind == ItemKind::PushButton;
+}
+
+}  // namespace
+
+void SetMainWindow(Window* window) {
+    mainWindow = window;
+}
+Window* MainWindow() {
+    return mainWindow;
+}
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, Window* owner)
+    : template_(dialogTemplate), requestedOwner_(owner) {}
+
+Dialog::~Dialog() {
+    if (running_) {
+        g_critical("a dialog was destroyed while its modal loop ran");
+    }
+    DestroyWindow();
+}
+
+int Dialog::DoModal() {
+    Host& host = CurrentHost();
+    int dpi = host.ScreenDpi();
+    Window* owner = requestedOwner_ ? requestedOwner_ : MainWindow();
+    if (owner == this) {
+        owner = nullptr;
+    }
+    Window* ownerTop = owner && owner->IsCreated() ? &owner->TopLevel() : nullptr;
+
+    Size screen = host.ScreenSize();
+    int w = DialogUnitsToPixelsX(template_.cx, dpi);
+    int h = DialogUnitsToPixelsY(template_.cy, dpi);
+    Rect centre = ownerTop ? ownerTop->ScreenRect() : Rect{0, 0, screen.width, screen.height};
+    Rect rect = Rect::from_size(centre.left + (centre.width() - w) / 2,
+                                centre.top + (centre.height() - h) / 2, w, h);
+    Show(false);
+    CreateTopLevel(ownerTop, rect, {template_.caption, template_.onTop}, template_.title);
+    placeholders_.clear();
+    for (const DialogItem& item : template_.items) {
+        auto placeholder = std::make_unique<Window>();
+        placeholder->CreateChild(*this, item.id,
+                                 DialogUnitsToPixels(item.x, item.y, item.cx, item.cy, dpi),
+                                 item.caption);
+        placeholder->SetTabStop(item.tabStop);
+        placeholders_.push_back(std::move(placeholder));
+    }
+
+    // A modal run takes the mouse and the keyboard from whatever held them.
+    if (Window* holder = CaptureHolder()) {
+        holder->ReleaseCapture();
+    }
+    Window* oldFocus = FocusHolder();
+    auto oldFocusAlive = oldFocus ? oldFocus->WeakSelf() : std::weak_ptr<Window*>();
+    bool ownerWasEnabled = ownerTop && ownerTop->IsEnabled();
+    if (ownerWasEnabled) {
+        ownerTop->Enable(false);
+    }
+
+    running_ = true;
+    result_ = -1;
+    if (OnInitDialog()) {
+        FocusNextTabStop(false);
+    }
+    if (running_) {
+        Show(true);
+        host.ModalStarted(*this);
+    }
+    while (running_) {
+        if (!host.RunModalIteration()) {
+            g_warning("a modal loop had nothing left to run");
+            running_ = false;
+            break;
+        }
+        if (running_ && !ContinueModal()) {
+            running_ = false;
+        }
+    }
+
+    if (ownerWasEnabled) {
+        ownerTop->Enable(true);
+    }
+    DestroyWindow();
+    placeholders_.clear();
+    if (auto alive = oldFocusAlive.lock(); alive && *alive) {
+        (*alive)->SetFocus();
+    }
+    return result_;
+}
+
+void Dialog::EndDialog(int result) {
+    result_ = result;
+    running_ = false;
+    g_main_context_wakeup(nullptr);
+}
+
+bool Dialog::BindItem(Window& control, int id) {
+    auto it = std::find_if(placeholders_.begin(), placeholders_.end(),
+                           [id](const auto& p) { return p->Id() == id && p->Parent(); });
+    if (it == placeholders_.end()) {
+        return false;
+    }
+    Window& placeholder = **it;
+    size_t index = IndexOfChild(placeholder);
+    Rect rect = placeholder.WindowRect();
+    std::wstring caption = placeholder.Text();
+    bool tabStop = placeholder.IsTabStop();
+    bool hadFocus = placeholder.HasFocus();
+    placeholders_.erase(it);
+    InsertChildAt(control, index);
+    control.SetId(id);
+    control.Move(rect);
+    control.SetText(std::move(caption));
+    control.SetTabStop(tabStop);
+    if (hadFocus) {
+        control.SetFocus();
+    }
+    return true;
+}
+
+bool Dialog::OnInitDialog() {
+    return true;
+}
+void Dialog::OnOK() {
+    EndDialog(kIdOk);
+}
+void Dialog::OnCancel() {
+    EndDialog(kIdCancel);
+}
+bool Dialog::ContinueModal() {
+    return running_;
+}
+
+void Dialog::OnCommand(int id, int code, Window&) {
+    if (code != kClicked) {
+        return;
+    }
+    if (id == kIdOk) {
+        OnOK();
+    } else if (id == kIdCancel) {
+        OnCancel();
+    }
+}
+
+bool Dialog::OnDialogKey(const KeyEvent& e) {
+    switch (e.key) {
+        case kKeyTab:
+            FocusNextTabStop((e.modifiers & kModShift) != 0);
+            return true;
+        case kKeyReturn:
+        case kKeyKeypadEnter: {
+            // Enter clicks the focused button, else the OK button.
+            Window* focused = FocusHolder();
+            bool focusedButton = false;
+            if (focused && focused->Parent() == this) {
+                for (const DialogItem& item : template_.items) {
+                    if (item.id == focused->Id() && IsButtonKind(item.kind)) {
+                        focusedButton = true;
+                    }
+                }
+            }
+            if (focusedButton && focused->IsEnabled()) {
+                OnCommand(focused->Id(), kClicked, *focused);
+            } else {
+                Window* ok = Child(kIdOk);
+                OnCommand(kIdOk, kClicked, ok ? *ok : *this);
+            }
+            return true;
+        }
+        case kKeyEscape: {
+            Window* cancel = Child(kIdCancel);
+            OnCommand(kIdCancel, kClicked, cancel ? *cancel : *this);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void Dialog::FocusNextTabStop(bool backwards) {
+    std::vector<Window*> stops;
+    for (Window* child : Children()) {
+        if (child->IsTabStop() && child->IsVisible() && child->IsEnabled()) {
+            stops.push_back(child);
+        }
+    }
+    if (stops.empty()) {
+        return;
+    }
+    auto it = std::find(stops.begin(), stops.end(), FocusHolder());
+    size_t next;
+    if (it == stops.end()) {
+        next = backwards ? stops.size() - 1 : 0;
+    } else {
+        size_t at = static_cast<size_t>(it - stops.begin());
+        next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    }
+    stops[next]->SetFocus();
+    stops[next]->Invalidate();
+}
+
+}  // namespace platform

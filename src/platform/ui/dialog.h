@@ -1,0 +1,53 @@
+// A modal dialog made from a template: one placeholder child per template
+// item until a control object is bound to it.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/window.h"
+
+namespace platform {
+
+class Dialog : public Window {
+  public:
+    // `owner` may be nullptr: the program's main window owns the dialog then.
+    Dialog(const DialogTemplate& dialogTemplate, Window* owner);
+    ~Dialog() override;
+
+    // Creates the window, disables the owner, runs a nested loop until
+    // EndDialog and returns its result (-1 when the loop could not run).
+    int DoModal();
+    void EndDialog(int result);
+    bool IsRunning() const { return running_; }
+    const DialogTemplate& Template() const { return template_; }
+
+    // Puts `control` in place of the template item `id`, with the item's id,
+    // rectangle, caption and tab stop. False when there is no such item.
+    bool BindItem(Window& control, int id);
+
+    // True: the layer focuses the first tab stop; false: the dialog did.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    // Called after every pass of the modal loop; false ends the run.
+    virtual bool ContinueModal();
+
+    void OnCommand(int id, int code, Window& from) override;
+    bool OnDialogKey(const KeyEvent& e) override;
+
+  private:
+    void FocusNextTabStop(bool backwards);
+
+    DialogTemplate template_;
+    Window* requestedOwner_;
+    std::vector<std::unique_ptr<Window>> placeholders_;
+    bool running_ = false;
+    int result_ = -1;
+};
+
+// The program's main window: the owner of dialogs created without one.
+void SetMainWindow(Window* window);
+Window* MainWindow();
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// Dialog templates as data: the size of a dialog and the place of each of
+// its controls in dialog units, converted to pixels with the screen's dots
+// per inch.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/gfx/geometry.h"
+
+namespace platform {
+
+enum class ItemKind {
+    OwnerDrawnButton,  // drawn by the control object bound to it
+    PushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Edit,
+    ComboBox,
+    Spin,
+    ListView,
+    Static,
+};
+
+struct DialogItem {
+    int id = 0;
+    ItemKind kind = ItemKind::OwnerDrawnButton;
+    std::wstring caption = {};
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    bool tabStop = true;
+};
+
+struct DialogTemplate {
+    int id = 0;
+    int cx = 0, cy = 0;  // dialog units
+    bool caption = false;
+    bool onTop = false;
+    std::wstring title = {};
+    std::vector<DialogItem> items = {};
+};
+
+// Base units are 6 x 13 pixels at 96 dots per inch; x = units * base width
+// / 4, y = units * base height / 8, rounded to the nearest pixel.
+int DialogUnitsToPixelsX(int units, int dpi);
+int DialogUnitsToPixelsY(int units, int dpi);
+Rect DialogUnitsToPixels(int x, int y, int cx, int cy, int dpi);
+
+}  // namespace platform

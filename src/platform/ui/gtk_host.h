@@ -1,0 +1,42 @@
+// The host on a display: one GtkWindow with one drawing area per top-level
+// window. GDK events become the layer's input; the drawing area shows the
+// window's back buffer.
+#pragma once
+#include <map>
+#include <optional>
+
+#include "platform/ui/host.h"
+
+namespace platform {
+
+class GtkHost : public Host {
+  public:
+    // Needs gtk_init to have run. Becomes the current host.
+    GtkHost();
+    ~GtkHost() override;
+
+    // Fixes what ScreenSize and ScreenDpi report, for tests.
+    void FixScreen(Size size, int dpi);
+
+    void Attach(Window& top) override;
+    void Detach(Window& top) override;
+    void Changed(Window& top) override;
+    void ScheduleRepaint(Window& top) override;
+    void RepaintNow(Window& top) override;
+    void SetCursor(Cursor cursor) override;
+    void CaptureChanged(Window* top) override;
+    void BeginMoveDrag(Window& top, Point screen) override;
+    Size ScreenSize() override;
+    int ScreenDpi() override;
+    bool RunModalIteration() override;
+
+    struct Native;
+
+  private:
+    std::map<Window*, Native*> natives_;
+    std::optional<Size> fixedSize_;
+    std::optional<int> fixedDpi_;
+    Cursor cursor_ = Cursor::Arrow;
+};
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The UI thread's loop: posted work, worker hand-over and modal runs.
+#pragma once
+#include <functional>
+#include <future>
+#include <memory>
+
+namespace platform {
+
+// Queues `work` for the UI thread's loop; delivered in order, also inside
+// nested modal loops. Safe to call from any thread.
+void PostToUi(std::function<void()> work);
+
+// Runs `work` on the UI thread and waits for its answer. Only for worker
+// threads: called on the UI thread it would wait for itself.
+template <typename T>
+T CallOnUi(std::function<T()> work) {
+    auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
+    std::future<T> answer = task->get_future();
+    PostToUi([task] { (*task)(); });
+    return answer.get();
+}
+
+// Delivers what is queued now; true when anything was delivered. The loop
+// does this by itself; tests call it to settle.
+bool DeliverPosted();
+
+// Runs the loop until `done` returns true or nothing is left to do that could
+// change it (tests only; never blocks on an empty loop).
+void RunUntilIdle();
+
+}  // namespace platform
