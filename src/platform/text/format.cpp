@@ -107,25 +107,25 @@ Conversion ReadConversion(std::wstring_view format, size_t start) {
 // snprintf under the "C" locale of this thread only, so a German desktop
 // still gets "120.5" and other threads are not disturbed.
 template <typename T>
-std::string FormatWithC(const std::string& spec, T value) {
+std::string FormatWithC(const std::string& cFormat, T value) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t previous = uselocale(cLocale);
     std::vector<char> buffer(64);
-    int length = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+    int length = std::snprintf(buffer.data(), buffer.size(), cFormat.c_str(), value);
     if (length >= 0 && static_cast<size_t>(length) >= buffer.size()) {
         buffer.resize(static_cast<size_t>(length) + 1);
-        length = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value);
+        length = std::snprintf(buffer.data(), buffer.size(), cFormat.c_str(), value);
     }
     uselocale(previous);
     return length < 0 ? std::string() : std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-std::string Spec(const Conversion& c, const char* length, char letter) {
-    std::string spec = "%" + c.flags + c.width;
+std::string CFormat(const Conversion& c, const char* length, char letter) {
+    std::string cFormat = "%" + c.flags + c.width;
     if (c.hasPrecision) {
-        spec += "." + c.precision;
+        cFormat += "." + c.precision;
     }
-    return spec + length + letter;
+    return cFormat + length + letter;
 }
 
 // Pads a text to the width, left-aligned with the '-' flag.
@@ -197,12 +197,12 @@ std::wstring FormatOne(const Conversion& c, const FormatArg::Value& v) {
             return ch == L'\0' ? Pad(std::wstring(), plain) : Pad(std::wstring(1, ch), plain);
         }
         case Kind::Integer:
-            return FromUtf8(FormatWithC(Spec(c, "ll", 'd'), AsSigned(v)));
+            return FromUtf8(FormatWithC(CFormat(c, "ll", 'd'), AsSigned(v)));
         case Kind::Unsigned: {
             const unsigned long long value = std::holds_alternative<unsigned long long>(v)
                                                  ? std::get<unsigned long long>(v)
                                                  : static_cast<unsigned long long>(AsSigned(v));
-            return FromUtf8(FormatWithC(Spec(c, "ll", static_cast<char>(c.letter)), value));
+            return FromUtf8(FormatWithC(CFormat(c, "ll", static_cast<char>(c.letter)), value));
         }
         case Kind::Double: {
             double value = 0;
@@ -213,7 +213,7 @@ std::wstring FormatOne(const Conversion& c, const FormatArg::Value& v) {
             } else {
                 value = static_cast<double>(std::get<unsigned long long>(v));
             }
-            return FromUtf8(FormatWithC(Spec(c, "", static_cast<char>(c.letter)), value));
+            return FromUtf8(FormatWithC(CFormat(c, "", static_cast<char>(c.letter)), value));
         }
         case Kind::Unsupported:
             break;
