@@ -32,20 +32,20 @@ std::string StoreRows(const std::vector<std::string>& topDownRows, bool topDown)
 }
 
 DibSpec Palette8(bool topDown) {
-    DibSpec spec;
-    spec.width = 3, spec.height = topDown ? -2 : 2, spec.bitCount = 8, spec.palette = kPalette;
-    spec.colorsUsed = 6;
+    DibSpec desc;
+    desc.width = 3, desc.height = topDown ? -2 : 2, desc.bitCount = 8, desc.palette = kPalette;
+    desc.colorsUsed = 6;
     std::vector<std::string> rows;
     for (auto& r : kIndices) {
         rows.push_back(Bytes({r[0], r[1], r[2]}));
     }
-    spec.pixels = StoreRows(rows, topDown);
-    return spec;
+    desc.pixels = StoreRows(rows, topDown);
+    return desc;
 }
 
 DibSpec TrueColor(uint16_t bits, bool topDown) {
-    DibSpec spec;
-    spec.width = 3, spec.height = topDown ? -2 : 2, spec.bitCount = bits;
+    DibSpec desc;
+    desc.width = 3, desc.height = topDown ? -2 : 2, desc.bitCount = bits;
     std::vector<std::string> rows;
     for (int y = 0; y < 2; ++y) {
         std::string row;
@@ -62,8 +62,8 @@ DibSpec TrueColor(uint16_t bits, bool topDown) {
         }
         rows.push_back(row);
     }
-    spec.pixels = StoreRows(rows, topDown);
-    return spec;
+    desc.pixels = StoreRows(rows, topDown);
+    return desc;
 }
 
 // 16-bit 5-5-5 keeps only the top five bits of each channel.
@@ -84,7 +84,7 @@ std::vector<Rgb> Reduced555() {
 TEST(BmpDecoder, LoadsEveryDepthAndRowOrder) {
     struct Case {
         const char* name;
-        DibSpec spec;
+        DibSpec desc;
         int depth;
         std::vector<Rgb> pixels;
     };
@@ -153,11 +153,11 @@ TEST(BmpDecoder, LoadsEveryDepthAndRowOrder) {
         SCOPED_TRACE(c.name);
         for (bool packed : {false, true}) {
             CxImage image;
-            ASSERT_TRUE(packed ? ImageFromPackedDib(image, PackedDib(c.spec).data(),
-                                                    PackedDib(c.spec).size())
-                               : Decode(BmpFile(c.spec), platform::kImageBmp, image));
-            EXPECT_EQ(ImagePixelWidth(image), c.spec.width);
-            EXPECT_EQ(ImagePixelHeight(image), std::abs(c.spec.height));
+            ASSERT_TRUE(packed ? ImageFromPackedDib(image, PackedDib(c.desc).data(),
+                                                    PackedDib(c.desc).size())
+                               : Decode(BmpFile(c.desc), platform::kImageBmp, image));
+            EXPECT_EQ(ImagePixelWidth(image), c.desc.width);
+            EXPECT_EQ(ImagePixelHeight(image), std::abs(c.desc.height));
             EXPECT_EQ(ImageBitDepth(image), c.depth);
             EXPECT_FALSE(image.HasAlpha());
             ExpectPixels(image, c.pixels);
@@ -166,27 +166,27 @@ TEST(BmpDecoder, LoadsEveryDepthAndRowOrder) {
 }
 
 TEST(BmpDecoder, KeepsAnAlphaMaskButNotAnEmptyAlphaByte) {
-    DibSpec spec;
-    spec.headerSize = 108, spec.width = 2, spec.height = 1, spec.bitCount = 32;
-    spec.compression = 3;
-    spec.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-    spec.pixels = Bytes({0, 0, 255, 128, 255, 0, 0, 255});
+    DibSpec desc;
+    desc.headerSize = 108, desc.width = 2, desc.height = 1, desc.bitCount = 32;
+    desc.compression = 3;
+    desc.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    desc.pixels = Bytes({0, 0, 255, 128, 255, 0, 0, 255});
     CxImage image;
-    ASSERT_TRUE(Decode(BmpFile(spec), platform::kImageBmp, image));
+    ASSERT_TRUE(Decode(BmpFile(desc), platform::kImageBmp, image));
     ASSERT_TRUE(image.HasAlpha());
     EXPECT_EQ(image.AlphaRow(0)[0], 128);
     EXPECT_EQ(image.AlphaRow(0)[1], 255);
     ExpectPixels(image, {kRed, kBlue});
 
-    spec.pixels = Bytes({0, 0, 255, 0, 255, 0, 0, 0});
-    ASSERT_TRUE(Decode(BmpFile(spec), platform::kImageBmp, image));
+    desc.pixels = Bytes({0, 0, 255, 0, 255, 0, 0, 0});
+    ASSERT_TRUE(Decode(BmpFile(desc), platform::kImageBmp, image));
     EXPECT_FALSE(image.HasAlpha());
 }
 
 TEST(BmpDecoder, RefusesMalformedHeadersAndShortData) {
     struct Case {
         const char* name;
-        DibSpec spec;
+        DibSpec desc;
     };
     auto with = [](auto change) {
         DibSpec s = Palette8(false);
@@ -224,8 +224,8 @@ TEST(BmpDecoder, RefusesMalformedHeadersAndShortData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CxImage image;
-        EXPECT_FALSE(Decode(BmpFile(c.spec), platform::kImageBmp, image));
-        const std::string dib = PackedDib(c.spec);
+        EXPECT_FALSE(Decode(BmpFile(c.desc), platform::kImageBmp, image));
+        const std::string dib = PackedDib(c.desc);
         EXPECT_FALSE(ImageFromPackedDib(image, dib.data(), dib.size()));
         EXPECT_FALSE(ImageHasPixels(image));
     }

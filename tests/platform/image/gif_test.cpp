@@ -7,14 +7,14 @@ using namespace image_fixtures;
 namespace {
 
 GifSpec Frame(int width, int height, std::vector<Rgb> palette) {
-    GifSpec spec;
-    spec.screenWidth = spec.width = width;
-    spec.screenHeight = spec.height = height;
-    spec.palette = std::move(palette);
+    GifSpec desc;
+    desc.screenWidth = desc.width = width;
+    desc.screenHeight = desc.height = height;
+    desc.palette = std::move(palette);
     for (int i = 0; i < width * height; ++i) {
-        spec.indices.push_back(static_cast<uint8_t>(i % spec.palette.size()));
+        desc.indices.push_back(static_cast<uint8_t>(i % desc.palette.size()));
     }
-    return spec;
+    return desc;
 }
 
 std::vector<Rgb> Colors(size_t count) {
@@ -25,10 +25,10 @@ std::vector<Rgb> Colors(size_t count) {
     return colors;
 }
 
-std::vector<Rgb> Expected(const GifSpec& spec) {
+std::vector<Rgb> Expected(const GifSpec& desc) {
     std::vector<Rgb> out;
-    for (uint8_t index : spec.indices) {
-        out.push_back(spec.palette[index]);
+    for (uint8_t index : desc.indices) {
+        out.push_back(desc.palette[index]);
     }
     return out;
 }
@@ -42,33 +42,33 @@ TEST(GifDecoder, KeepsThePaletteDepth) {
     } const cases[] = {{2, 1}, {4, 4}, {16, 4}, {32, 8}, {256, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colors);
-        const GifSpec spec = Frame(5, 3, Colors(c.colors));
+        const GifSpec desc = Frame(5, 3, Colors(c.colors));
         CxImage image;
-        ASSERT_TRUE(Decode(Gif(spec), platform::kImageGif, image));
+        ASSERT_TRUE(Decode(Gif(desc), platform::kImageGif, image));
         EXPECT_EQ(ImageBitDepth(image), c.depth);
         EXPECT_EQ(ImagePixelWidth(image), 5);
         EXPECT_EQ(ImagePixelHeight(image), 3);
         EXPECT_EQ(image.TransparentIndex(), -1);
-        ExpectPixels(image, Expected(spec));
+        ExpectPixels(image, Expected(desc));
     }
 }
 
 TEST(GifDecoder, InterlacedFramesAndTransparentIndex) {
-    GifSpec spec = Frame(4, 11, Colors(16));
-    spec.interlaced = true;
-    spec.transparent = 3;
+    GifSpec desc = Frame(4, 11, Colors(16));
+    desc.interlaced = true;
+    desc.transparent = 3;
     CxImage image;
-    ASSERT_TRUE(Decode(Gif(spec), platform::kImageGif, image));
+    ASSERT_TRUE(Decode(Gif(desc), platform::kImageGif, image));
     EXPECT_EQ(image.TransparentIndex(), 3);
-    ExpectPixels(image, Expected(spec));
+    ExpectPixels(image, Expected(desc));
 }
 
 TEST(GifDecoder, PlacesTheFrameOnItsScreen) {
-    GifSpec spec = Frame(2, 1, {kRed, kBlue, kGreen, kWhite});
-    spec.screenWidth = 4, spec.screenHeight = 2, spec.left = 1, spec.top = 1;
-    spec.transparent = 3;
+    GifSpec desc = Frame(2, 1, {kRed, kBlue, kGreen, kWhite});
+    desc.screenWidth = 4, desc.screenHeight = 2, desc.left = 1, desc.top = 1;
+    desc.transparent = 3;
     CxImage image;
-    ASSERT_TRUE(Decode(Gif(spec), platform::kImageGif, image));
+    ASSERT_TRUE(Decode(Gif(desc), platform::kImageGif, image));
     EXPECT_EQ(ImagePixelWidth(image), 4);
     EXPECT_EQ(ImagePixelHeight(image), 2);
     // Outside the frame the screen stays transparent.

@@ -19,45 +19,45 @@ void Put32(std::string& s, uint32_t v) {
     Put16(s, v >> 16);
 }
 
-std::string Header(const DibSpec& spec) {
+std::string Header(const DibSpec& desc) {
     std::string s;
-    Put32(s, spec.headerSize);
-    if (spec.headerSize == 12) {
-        Put16(s, static_cast<uint32_t>(spec.width));
-        Put16(s, static_cast<uint32_t>(spec.height));
-        Put16(s, spec.planes);
-        Put16(s, spec.bitCount);
+    Put32(s, desc.headerSize);
+    if (desc.headerSize == 12) {
+        Put16(s, static_cast<uint32_t>(desc.width));
+        Put16(s, static_cast<uint32_t>(desc.height));
+        Put16(s, desc.planes);
+        Put16(s, desc.bitCount);
         return s;
     }
-    Put32(s, static_cast<uint32_t>(spec.width));
-    Put32(s, static_cast<uint32_t>(spec.height));
-    Put16(s, spec.planes);
-    Put16(s, spec.bitCount);
-    Put32(s, spec.compression);
-    Put32(s, static_cast<uint32_t>(spec.pixels.size()));
+    Put32(s, static_cast<uint32_t>(desc.width));
+    Put32(s, static_cast<uint32_t>(desc.height));
+    Put16(s, desc.planes);
+    Put16(s, desc.bitCount);
+    Put32(s, desc.compression);
+    Put32(s, static_cast<uint32_t>(desc.pixels.size()));
     Put32(s, 2835);
     Put32(s, 2835);
-    Put32(s, spec.colorsUsed);
+    Put32(s, desc.colorsUsed);
     Put32(s, 0);
     size_t m = 0;
-    while (s.size() < spec.headerSize) {
-        Put32(s, spec.headerSize > 40 && m < spec.masks.size() ? spec.masks[m++] : 0);
+    while (s.size() < desc.headerSize) {
+        Put32(s, desc.headerSize > 40 && m < desc.masks.size() ? desc.masks[m++] : 0);
     }
     return s;
 }
 
-std::string Body(const DibSpec& spec) {
+std::string Body(const DibSpec& desc) {
     std::string s;
-    if (spec.headerSize == 40) {
-        for (uint32_t mask : spec.masks) {
+    if (desc.headerSize == 40) {
+        for (uint32_t mask : desc.masks) {
             Put32(s, mask);
         }
     }
-    for (const Rgb& c : spec.palette) {
+    for (const Rgb& c : desc.palette) {
         s += static_cast<char>(c.blue);
         s += static_cast<char>(c.green);
         s += static_cast<char>(c.red);
-        if (spec.headerSize != 12) {
+        if (desc.headerSize != 12) {
             s += '\0';
         }
     }
@@ -76,24 +76,24 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int size) {
 
 }  // namespace
 
-std::string PackedDib(const DibSpec& spec) {
-    return Header(spec) + Body(spec) + spec.pixels;
+std::string PackedDib(const DibSpec& desc) {
+    return Header(desc) + Body(desc) + desc.pixels;
 }
 
-std::string BmpFile(const DibSpec& spec) {
-    const std::string info = Header(spec) + Body(spec);
+std::string BmpFile(const DibSpec& desc) {
+    const std::string info = Header(desc) + Body(desc);
     std::string s = "BM";
-    Put32(s, static_cast<uint32_t>(14 + info.size() + spec.pixels.size()));
+    Put32(s, static_cast<uint32_t>(14 + info.size() + desc.pixels.size()));
     Put32(s, 0);
     Put32(s, static_cast<uint32_t>(14 + info.size()));
-    return s + info + spec.pixels;
+    return s + info + desc.pixels;
 }
 
 namespace {
 
-// Writes a PNG with the header and chunks of `spec`, taking each row from `row`.
+// Writes a PNG with the header and chunks of `desc`, taking each row from `row`.
 template <typename RowSource>
-std::string WritePng(const PngSpec& spec, RowSource row) {
+std::string WritePng(const PngSpec& desc, RowSource row) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -103,28 +103,28 @@ std::string WritePng(const PngSpec& spec, RowSource row) {
     png_set_write_fn(png, &out, AppendToString, NoFlush);
     png_set_compression_level(png, 1);
     png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, desc.width, desc.height, desc.bitDepth, desc.colorType,
+                 desc.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colors;
-    for (const Rgb& c : spec.palette) {
+    for (const Rgb& c : desc.palette) {
         colors.push_back(png_color{c.red, c.green, c.blue});
     }
     if (!colors.empty()) {
         png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
     }
     png_color_16 grey{};
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.transparentGrey >= 0) {
-        grey.gray = static_cast<png_uint_16>(spec.transparentGrey);
+    if (!desc.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, desc.paletteAlpha.data(),
+                     static_cast<int>(desc.paletteAlpha.size()), nullptr);
+    } else if (desc.transparentGrey >= 0) {
+        grey.gray = static_cast<png_uint_16>(desc.transparentGrey);
         png_set_tRNS(png, info, nullptr, 0, &grey);
     }
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < spec.height; ++y) {
+        for (int y = 0; y < desc.height; ++y) {
             png_write_row(png, row(y));
         }
     }
@@ -135,17 +135,17 @@ std::string WritePng(const PngSpec& spec, RowSource row) {
 
 }  // namespace
 
-std::string Png(const PngSpec& spec) {
-    return WritePng(spec, [&spec](int y) {
-        return reinterpret_cast<png_const_bytep>(spec.rows[static_cast<size_t>(y)].data());
+std::string Png(const PngSpec& desc) {
+    return WritePng(desc, [&desc](int y) {
+        return reinterpret_cast<png_const_bytep>(desc.rows[static_cast<size_t>(y)].data());
     });
 }
 
 std::string BlankRgbaPng(int width, int height) {
-    PngSpec spec;
-    spec.width = width, spec.height = height, spec.colorType = PNG_COLOR_TYPE_RGBA;
+    PngSpec desc;
+    desc.width = width, desc.height = height, desc.colorType = PNG_COLOR_TYPE_RGBA;
     const std::vector<png_byte> zeros(static_cast<size_t>(width) * 4, 0);
-    return WritePng(spec, [&zeros](int) { return zeros.data(); });
+    return WritePng(desc, [&zeros](int) { return zeros.data(); });
 }
 
 std::string Jpeg(int width, int height, int components, const std::string& samples) {
@@ -175,43 +175,43 @@ std::string Jpeg(int width, int height, int components, const std::string& sampl
     return out;
 }
 
-std::string Gif(const GifSpec& spec) {
+std::string Gif(const GifSpec& desc) {
     std::string out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &error);
     std::vector<GifColorType> colors;
-    for (const Rgb& c : spec.palette) {
+    for (const Rgb& c : desc.palette) {
         colors.push_back(GifColorType{c.red, c.green, c.blue});
     }
     ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
     EGifSetGifVersion(gif, true);
-    EGifPutScreenDesc(gif, spec.screenWidth, spec.screenHeight, 8, 0, map);
-    if (spec.transparent >= 0) {
+    EGifPutScreenDesc(gif, desc.screenWidth, desc.screenHeight, 8, 0, map);
+    if (desc.transparent >= 0) {
         GraphicsControlBlock control{};
-        control.TransparentColor = spec.transparent;
+        control.TransparentColor = desc.transparent;
         GifByteType bytes[4];
         EGifGCBToExtension(&control, bytes);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, bytes);
     }
-    EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, spec.interlaced, nullptr);
+    EGifPutImageDesc(gif, desc.left, desc.top, desc.width, desc.height, desc.interlaced, nullptr);
     // Interlaced frames are written in pass order.
     std::vector<int> order;
-    if (spec.interlaced) {
+    if (desc.interlaced) {
         const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
         for (int p = 0; p < 4; ++p) {
-            for (int y = start[p]; y < spec.height; y += step[p]) {
+            for (int y = start[p]; y < desc.height; y += step[p]) {
                 order.push_back(y);
             }
         }
     } else {
-        for (int y = 0; y < spec.height; ++y) {
+        for (int y = 0; y < desc.height; ++y) {
             order.push_back(y);
         }
     }
     for (int y : order) {
-        std::vector<GifPixelType> line(spec.indices.begin() + y * spec.width,
-                                       spec.indices.begin() + (y + 1) * spec.width);
-        EGifPutLine(gif, line.data(), spec.width);
+        std::vector<GifPixelType> line(desc.indices.begin() + y * desc.width,
+                                       desc.indices.begin() + (y + 1) * desc.width);
+        EGifPutLine(gif, line.data(), desc.width);
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);

@@ -24,8 +24,8 @@ struct DibSpec {
     std::vector<Rgb> palette;     // written as 4-byte entries (3-byte for a 12-byte header)
     std::string pixels;           // stored rows exactly as they go into the file
 };
-std::string PackedDib(const DibSpec& spec);
-std::string BmpFile(const DibSpec& spec);
+std::string PackedDib(const DibSpec& desc);
+std::string BmpFile(const DibSpec& desc);
 
 // PNG through libpng: `rows` holds each row packed as PNG stores it.
 struct PngSpec {
@@ -39,7 +39,7 @@ struct PngSpec {
     int transparentGrey = -1;           // tRNS of a grey picture
     std::vector<std::string> rows;
 };
-std::string Png(const PngSpec& spec);
+std::string Png(const PngSpec& desc);
 // A large PNG of all-zero RGBA pixels, written row by row.
 std::string BlankRgbaPng(int width, int height);
 
@@ -59,6 +59,6 @@ struct GifSpec {
     int transparent = -1;
     std::vector<uint8_t> indices;  // width x height
 };
-std::string Gif(const GifSpec& spec);
+std::string Gif(const GifSpec& desc);
 
 }  // namespace image_fixtures

@@ -13,17 +13,17 @@ using namespace image_fixtures;
 namespace {
 
 std::string SmallPng() {
-    PngSpec spec;
-    spec.width = 2, spec.height = 1, spec.colorType = PNG_COLOR_TYPE_RGB;
-    spec.rows = {std::string("\xFF\0\0\0\0\xFF", 6)};
-    return Png(spec);
+    PngSpec desc;
+    desc.width = 2, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_RGB;
+    desc.rows = {std::string("\xFF\0\0\0\0\xFF", 6)};
+    return Png(desc);
 }
 
 std::string SmallBmp() {
-    DibSpec spec;
-    spec.width = 1, spec.height = 1, spec.bitCount = 24;
-    spec.pixels = std::string("\0\xFF\0\0", 4);  // green, padded
-    return BmpFile(spec);
+    DibSpec desc;
+    desc.width = 1, desc.height = 1, desc.bitCount = 24;
+    desc.pixels = std::string("\0\xFF\0\0", 4);  // green, padded
+    return BmpFile(desc);
 }
 
 }  // namespace
