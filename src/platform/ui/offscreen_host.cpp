@@ -90,6 +90,10 @@ void OffscreenHost::Leave(Window& top, Point pos) {
     DispatchPointerLeave(top, pos);
 }
 
+void OffscreenHost::Wheel(Window& top, Point pos, int notches) {
+    DispatchWheel(top, pos, notches);
+}
+
 void OffscreenHost::Key(Window& top, unsigned key, unsigned modifiers, wchar_t ch) {
     DispatchKey(top, {key, modifiers, ch});
 }

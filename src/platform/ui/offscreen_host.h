@@ -26,6 +26,7 @@ class OffscreenHost : public Host {
     void Release(Window& top, Point pos, MouseButton button = MouseButton::Left);
     void Click(Window& top, Point pos);  // move, press, release
     void Leave(Window& top, Point pos);
+    void Wheel(Window& top, Point pos, int notches);
     void Key(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);
 
     // What happens when the next modal run starts: each run takes the next

@@ -440,6 +440,9 @@ void Window::OnMouseDown(const MouseEvent&) {}
 void Window::OnMouseUp(const MouseEvent&) {}
 void Window::OnMouseMove(const MouseEvent&) {}
 void Window::OnDoubleClick(const MouseEvent&) {}
+bool Window::OnMouseWheel(const MouseEvent&, int) {
+    return false;
+}
 bool Window::OnSetCursor() {
     return false;
 }
