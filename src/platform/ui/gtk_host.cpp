@@ -217,6 +217,9 @@ GtkHost::GtkHost() {
 }
 
 GtkHost::~GtkHost() {
+    if (grabbed_) {
+        ReleaseGrab();
+    }
     for (auto& [top, native] : natives_) {
         gtk_widget_destroy(native->window);
         delete native;
