@@ -7,6 +7,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/text/codecs.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/input_routing.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/top_level.h"
@@ -237,6 +238,7 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(OnLeave), n);
     g_signal_connect(n->window, "key-press-event", G_CALLBACK(OnKey), n);
     g_signal_connect(n->window, "delete-event", G_CALLBACK(OnDelete), n);
+    InstallGtkDropTarget(n->area, top);
     natives_[&top] = n;
     ApplyGeometry(*n);
     ApplyIcon(*n);

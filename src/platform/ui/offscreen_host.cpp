@@ -7,6 +7,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/input_routing.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/paint.h"
@@ -96,6 +97,10 @@ void OffscreenHost::Wheel(Window& top, Point pos, int notches) {
 
 void OffscreenHost::Key(Window& top, unsigned key, unsigned modifiers, wchar_t ch) {
     DispatchKey(top, {key, modifiers, ch});
+}
+
+bool OffscreenHost::DropUriList(Window& top, Point pos, std::string_view uriList) {
+    return DispatchDrop(top, pos, uriList);
 }
 
 void OffscreenHost::ScriptModal(std::function<void(Window& dialog)> step) {
