@@ -7,6 +7,7 @@
 #include "platform/gfx/font.h"
 #include "platform/text/codecs.h"
 #include "platform/ui/back_buffer.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/input_routing.h"
 #include "platform/ui/top_level.h"
 #include "platform/ui/window.h"
@@ -268,6 +269,7 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->area, "scroll-event", G_CALLBACK(OnScroll), n);
     g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);
     g_signal_connect(n->window, "map-event", G_CALLBACK(OnMapped), n);
+    InstallGtkDropTarget(n->area, top);
     natives_[&top] = n;
     ApplyGeometry(*n);
     ApplyIcon(*n);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/gfx/font.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/input_routing.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/window.h"
@@ -74,6 +75,10 @@ void OffscreenHost::Wheel(Window& top, Point pos, int notches) {
 
 void OffscreenHost::Key(Window& top, unsigned key, unsigned modifiers, wchar_t ch) {
     DispatchKey(top, {key, modifiers, ch});
+}
+
+bool OffscreenHost::DropUriList(Window& top, Point pos, std::string_view uriList) {
+    return DispatchDrop(top, pos, uriList);
 }
 
 void OffscreenHost::ScriptModal(std::function<void(Window& dialog)> step) {

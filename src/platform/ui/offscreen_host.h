@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/color.h"
@@ -29,6 +30,9 @@ class OffscreenHost : public Host {
     void Leave(Window& top, Point pos);
     void Wheel(Window& top, Point pos, int notches);
     void Key(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);
+    // Drops a text/uri-list at `pos` as a file manager would; false when
+    // no window there takes it or it names no local file.
+    bool DropUriList(Window& top, Point pos, std::string_view uriList);
 
     // What happens when the next modal run starts: each run takes the next
     // step, posted into its loop. A run without a step, or whose loop runs
