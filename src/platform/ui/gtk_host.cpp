@@ -124,11 +124,15 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
 }
 
 // The desktop moved the window (a drag by its surface, the window manager):
-// the layer learns where its surface lies now.
-gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+// the layer learns where its surface lies now. Only the normal place counts:
+// a minimised or maximised window keeps the place it will come back to.
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
     GdkWindow* surface = gtk_widget_get_window(n->area);
-    if (!surface) {
+    GdkWindow* frame = gtk_widget_get_window(widget);
+    const int away =
+        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    if (!surface || !frame || (gdk_window_get_state(frame) & away) != 0) {
         return FALSE;
     }
     int x = 0, y = 0;
