@@ -7,6 +7,8 @@
 
 #include "platform/ui/host.h"
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace platform {
 
 class GtkHost : public Host {
@@ -29,6 +31,11 @@ class GtkHost : public Host {
     Size ScreenSize() override;
     int ScreenDpi() override;
     bool RunModalIteration() override;
+
+    // The container over the drawing of `top` that native widgets (edits)
+    // are placed in, at top-level client coordinates; nullptr when `top` is
+    // not shown here.
+    GtkWidget* NativeLayer(Window& top);
 
     struct Native;
 
