@@ -32,8 +32,11 @@ void CModernUILabel::SetText(std::wstring text) {
 }
 
 int CModernUILabel::FittedWidth() {
+    if (!givenWidth_) {
+        givenWidth_ = WindowRect().width();
+    }
     if (m_wordWrap || m_center || m_rightAlign) {
-        return givenWidth_;
+        return *givenWidth_;
     }
     DeviceContext dc = DeviceContext::CreateMemory(1, 1);
     dc.SelectFont(m_font);

@@ -1,6 +1,7 @@
 // A line of text or a word-wrapped paragraph on the dark background; in
 // link mode it opens its address in the user's browser or mail program.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/gfx/color.h"
@@ -45,7 +46,9 @@ class CModernUILabel : public platform::ButtonWindow {
   private:
     int FittedWidth();
 
-    int givenWidth_ = 0;  // the width from the template or the owner
+    // The width from the template or the owner; until one comes, the width
+    // the label was created with.
+    std::optional<int> givenWidth_;
     bool fitting_ = false;
     bool fitPosted_ = false;
 };
