@@ -55,6 +55,7 @@ struct EditControl::Native {
         Rect rect;  // top-level client coordinates
         bool shown = false;
         bool sensitive = true;
+        bool topEnabled = true;  // false while a modal run holds the window
         friend bool operator==(const Placement&, const Placement&) = default;
     };
 
@@ -76,7 +77,8 @@ struct EditControl::Native {
         Point topOrigin = top.ClientToScreen({0, 0});
         Rect rect = Rect::from_size(origin.x - topOrigin.x, origin.y - topOrigin.y,
                                     edit.textArea_.width(), edit.textArea_.height());
-        return {rect, ShownInTopLevel(edit) && !rect.is_empty(), EnabledInTree(edit)};
+        return {rect, ShownInTopLevel(edit) && !rect.is_empty(), EnabledInTree(edit),
+                top.IsEnabled()};
     }
 
     static void OnChanged(GtkEditable* editable, gpointer data) {
@@ -166,11 +168,13 @@ void EditControl::SyncNative() {
                                     std::max(wanted.rect.height(), 1));
         gtk_widget_set_visible(n.entry, wanted.shown);
         gtk_widget_set_sensitive(n.entry, wanted.sensitive);
+        // A window under a modal run keeps its look but takes no input.
+        gtk_widget_set_can_focus(n.entry, wanted.topEnabled);
         n.placed = wanted;
         n.placedOnce = true;
     }
 
-    gtk_editable_set_editable(GTK_EDITABLE(n.entry), !readOnly_);
+    gtk_editable_set_editable(GTK_EDITABLE(n.entry), !readOnly_ && n.placed.topEnabled);
     std::string style = "entry { color: " + CssColor(TextColor()) +
                         "; background-color: " + CssColor(BackgroundColor()) +
                         "; background-image: none; border: none; border-radius: 0;"

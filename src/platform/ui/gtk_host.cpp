@@ -125,10 +125,11 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
 }
 
 // A native widget with the keyboard focus (an edit) types every key but the
-// dialog keys, which stay the layer's.
+// dialog keys, which stay the layer's; a window disabled under a modal run
+// types nothing.
 bool NativeWidgetTakesKey(GtkHost::Native& n, guint keyval) {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(n.window));
-    if (!focus || focus == n.area) {
+    if (!focus || focus == n.area || !n.top->IsEnabled()) {
         return false;
     }
     switch (keyval) {

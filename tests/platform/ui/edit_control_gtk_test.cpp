@@ -42,6 +42,15 @@ bool PumpUntil(const std::function<bool()>& done) {
     return done();
 }
 
+// Lets what is under way arrive (sent events, redraws).
+void Settle() {
+    for (int i = 0; i < 50; ++i) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        g_usleep(2000);
+    }
+}
+
 // A real key event, to the window as the X server would send it.
 bool SendKey(GtkWidget* widget, guint keyval) {
     GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
@@ -133,6 +142,15 @@ TEST_F(GtkEditTest, KeysTypeIntoTheFocusedEntryButDialogKeysReachTheLayer) {
     ASSERT_TRUE(SendKey(entry, GDK_KEY_Tab));
     EXPECT_TRUE(PumpUntil([&] { return !owner.dialogKeys.empty(); }));
     EXPECT_EQ(edit.Text(), L"k");
+
+    // A window disabled under a modal run types nothing.
+    owner.Enable(false);
+    ASSERT_TRUE(PumpUntil([&] { return !gtk_editable_get_editable(GTK_EDITABLE(entry)); }));
+    ASSERT_TRUE(SendKey(entry, GDK_KEY_z));
+    Settle();
+    EXPECT_EQ(edit.Text(), L"k");
+    owner.Enable(true);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_editable_get_editable(GTK_EDITABLE(entry)); }));
 
     platform::Window other;
     other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
