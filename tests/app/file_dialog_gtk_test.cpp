@@ -1,6 +1,7 @@
 // The image file dialog on the real GTK file chooser under Xvfb: the test
 // plays the user through GTK calls, selecting a test image and choosing it.
 #include <gtest/gtest.h>
+
 #include <gtk/gtk.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/text/codecs.h"
 #include "platform/ui/notify.h"
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/own_display.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ TEST(FileDialogOnGtk, ShowsThePictureAndChoosesIt) {
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     g_setenv("XDG_CONFIG_HOME", home.native().c_str(), TRUE);
     g_setenv("XDG_DATA_HOME", home.native().c_str(), TRUE);
+    test_support::OwnDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
     if (!gtk_init_check(nullptr, nullptr)) {
         GTEST_SKIP() << "no display";
     }
