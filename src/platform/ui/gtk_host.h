@@ -17,6 +17,8 @@ class GtkHost : public Host {
 
     // Fixes what ScreenSize and ScreenDpi report, for tests.
     void FixScreen(Size size, int dpi);
+    // The window has been drawn on the screen at least once.
+    bool IsDrawn(Window& top) const;
 
     void Attach(Window& top) override;
     void Detach(Window& top) override;
@@ -30,13 +32,21 @@ class GtkHost : public Host {
     int ScreenDpi() override;
     bool RunModalIteration() override;
 
+    // Takes or gives up the pointer grab of a drop-down list holding the
+    // capture; the window's signal handlers call it again once it is shown.
+    void UpdateGrab();
+
     struct Native;
 
   private:
+    void ReleaseGrab();
+
     std::map<Window*, Native*> natives_;
     std::optional<Size> fixedSize_;
     std::optional<int> fixedDpi_;
     Cursor cursor_ = Cursor::Arrow;
+    Window* wantedGrab_ = nullptr;
+    Window* grabbed_ = nullptr;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/ui/back_buffer.h"
 #include "platform/ui/host.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -53,8 +54,6 @@ class OffscreenHost : public Host {
     // Host
     void Attach(Window& top) override;
     void Detach(Window& top) override;
-    void Changed(Window& top) override;
-    void ScheduleRepaint(Window& top) override;
     void RepaintNow(Window& top) override;
     void SetCursor(Cursor cursor) override;
     void CaptureChanged(Window* top) override;
@@ -68,7 +67,7 @@ class OffscreenHost : public Host {
     Size screen_;
     int dpi_;
     std::vector<Window*> tops_;
-    std::map<Window*, cairo_surface_t*> buffers_;
+    std::map<Window*, BackBuffer> buffers_;
     std::deque<std::function<void(Window&)>> script_;
     Cursor cursor_ = Cursor::Arrow;
     Window* captureTop_ = nullptr;

@@ -227,6 +227,12 @@ void Window::Move(const Rect& rect) {
     }
 }
 
+void Window::HostMovedTo(Point screen) {
+    if (topLevel_) {
+        rect_ = Rect::from_size(screen, rect_.size());
+    }
+}
+
 void Window::SetText(std::wstring text) {
     if (text == text_) {
         return;

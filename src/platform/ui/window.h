@@ -66,6 +66,8 @@ class Window : public WindowText {
     Point ClientToScreen(Point p) const;
     Point ScreenToClient(Point p) const;
     void Move(const Rect& rect);
+    // For hosts: the desktop put the top-level window at `screen`.
+    void HostMovedTo(Point screen);
     const std::wstring& Text() const { return text_; }
     std::wstring GetText() const override { return text_; }
     void SetText(std::wstring text) override;
