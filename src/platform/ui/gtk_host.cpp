@@ -146,10 +146,18 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
 
 // The desktop moved the window (a drag by its surface, the window manager):
 // the layer learns where its surface lies now.
-gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
     GdkWindow* surface = gtk_widget_get_window(n->area);
     if (!surface) {
+        return FALSE;
+    }
+    // Only the normal place counts: a minimised or maximised window keeps
+    // the place it will come back to.
+    const int away =
+        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    GdkWindow* frame = gtk_widget_get_window(widget);
+    if (frame && (gdk_window_get_state(frame) & away) != 0) {
         return FALSE;
     }
     int x = 0, y = 0;
@@ -182,21 +190,6 @@ gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     }
     DispatchKey(*n->top, key);
     return TRUE;
-}
-
-gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
-    // Only the normal place counts: a minimised or maximised window keeps
-    // the place it will come back to.
-    auto* n = static_cast<GtkHost::Native*>(data);
-    GdkWindow* window = gtk_widget_get_window(widget);
-    const int away =
-        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
-    if (window && (gdk_window_get_state(window) & away) == 0) {
-        int x = 0, y = 0;
-        gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
-        n->top->MovedByHost({x, y});
-    }
-    return FALSE;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -311,7 +304,6 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);
     g_signal_connect(n->window, "map-event", G_CALLBACK(OnMapped), n);
     InstallGtkDropTarget(n->area, top);
-    g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);
     natives_[&top] = n;
     ApplyGeometry(*n);
     ApplyIcon(*n);
