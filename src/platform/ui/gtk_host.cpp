@@ -146,10 +146,18 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
 
 // The desktop moved the window (a drag by its surface, the window manager):
 // the layer learns where its surface lies now.
-gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
     GdkWindow* surface = gtk_widget_get_window(n->area);
     if (!surface) {
+        return FALSE;
+    }
+    // Only the normal place counts: a minimised or maximised window keeps
+    // the place it will come back to.
+    const int away =
+        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    GdkWindow* frame = gtk_widget_get_window(widget);
+    if (frame && (gdk_window_get_state(frame) & away) != 0) {
         return FALSE;
     }
     int x = 0, y = 0;
@@ -242,6 +250,9 @@ GtkHost::GtkHost() {
 }
 
 GtkHost::~GtkHost() {
+    if (grabbed_) {
+        ReleaseGrab();
+    }
     for (auto& [top, native] : natives_) {
         gtk_widget_destroy(native->window);
         delete native;
