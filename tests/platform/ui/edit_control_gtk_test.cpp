@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/private_display.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/window.h"
@@ -75,7 +76,7 @@ class GtkEditTest : public ::testing::Test {
     static void SetUpTestSuite() {
         // Core X events, so that the key events the test sends are taken.
         g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+        ASSERT_TRUE(test_support::PrivateDisplay::Get()) << "no display";
     }
 
     void SetUp() override {
