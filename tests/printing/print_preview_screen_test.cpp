@@ -36,12 +36,25 @@ constexpr COLORREF kCover = 0x404040;
 class PrivateXvfb {
   public:
     PrivateXvfb() {
+        // Other programs may start servers at the same time: a number whose
+        // server does not come up is passed over.
+        for (int n = 300 + getpid() % 500, tries = 0; tries < 20 && display_.empty(); ++n, ++tries)
+            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0)
+                Start(n);
+    }
+    ~PrivateXvfb() { Stop(); }
+    const std::string& display() const { return display_; }
+
+  private:
+    void Start(int number) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
+        std::string name = ":" + std::to_string(number);
         std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(),  "-screen", "0",    "1280x1024x24",
-                              "-dpi", "96",         "-nolisten", "tcp",     nullptr};
+        const char* argv[] = {"Xvfb",    name.c_str(), "-displayfd",   fd.c_str(),
+                              "-screen", "0",          "1280x1024x24", "-dpi",
+                              "96",      "-nolisten",  "tcp",          nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -49,22 +62,28 @@ class PrivateXvfb {
             pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
-        char buffer[32] = {};
-        ssize_t n = pid_ ? read(fds[0], buffer, sizeof buffer - 1) : 0;
+        // Xvfb writes its number and then a line end once it takes clients;
+        // the pipe ends without them when the server gives up. Closing the
+        // pipe before the line end would end the server.
+        std::string written;
+        char c;
+        while (pid_ && read(fds[0], &c, 1) == 1 && c != '\n')
+            written += c;
         close(fds[0]);
-        if (n > 0)
-            display_ = ":" + std::to_string(std::atoi(buffer));
+        if (!written.empty() && std::atoi(written.c_str()) == number &&
+            waitpid(pid_, nullptr, WNOHANG) == 0)
+            display_ = name;
+        else
+            Stop();
     }
-    ~PrivateXvfb() {
+    void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        pid_ = 0;
     }
-    const std::string& display() const { return display_; }
 
-  private:
     pid_t pid_ = 0;
     std::string display_;
 };
