@@ -49,17 +49,3 @@ void CModernUIButton::DrawItem(const platform::DrawItemInfo& info) {
         }
     });
 }
-
-bool CModernUIButton::OnSetCursor() {
-    return HoverOnSetCursor(*this, m_hover);
-}
-
-void CModernUIButton::OnMouseMove(const platform::MouseEvent& e) {
-    HoverOnMouseMove(*this, e, m_hover, m_tracking);
-    ButtonWindow::OnMouseMove(e);
-}
-
-void CModernUIButton::OnCaptureLost() {
-    HoverOnCaptureLost(*this, m_hover, m_tracking);
-    ButtonWindow::OnCaptureLost();
-}

@@ -2,21 +2,19 @@
 #pragma once
 #include <string>
 
+#include "controls/owner_drawn.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/image/kit.h"
 #include "platform/ui/button.h"
 
-class CModernUIButton : public platform::ButtonWindow {
+class CModernUIButton : public HoverButton {
   public:
     CModernUIButton();
 
     void SetCloseImages();
 
     void DrawItem(const platform::DrawItemInfo& info) override;
-    bool OnSetCursor() override;
-    void OnMouseMove(const platform::MouseEvent& e) override;
-    void OnCaptureLost() override;
 
     COLORREF m_textColor = 0xF0F0F0;
     COLORREF m_pressedColor = 0x696969;
@@ -26,8 +24,7 @@ class CModernUIButton : public platform::ButtonWindow {
     COLORREF m_normalColor = 0x555555;
     int m_fontSize;
     std::wstring m_fontName = L"Segoe UI";
-    bool m_hover = false;
-    bool m_tracking = false;
+    // m_hover, m_tracking: HoverButton
     bool m_accent = false;
     CxImage m_image;
     CxImage m_hoverImage;

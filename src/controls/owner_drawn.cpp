@@ -30,6 +30,20 @@ void HoverOnCaptureLost(platform::Window& control, bool& hover, bool& tracking) 
     }
 }
 
+bool HoverButton::OnSetCursor() {
+    return HoverOnSetCursor(*this, m_hover);
+}
+
+void HoverButton::OnMouseMove(const platform::MouseEvent& e) {
+    HoverOnMouseMove(*this, e, m_hover, m_tracking);
+    ButtonWindow::OnMouseMove(e);
+}
+
+void HoverButton::OnCaptureLost() {
+    HoverOnCaptureLost(*this, m_hover, m_tracking);
+    ButtonWindow::OnCaptureLost();
+}
+
 bool LoadResourceImage(CxImage& image, const wchar_t* name) {
     if (!name) {
         return false;

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/image/kit.h"
+#include "platform/ui/button.h"
 #include "platform/ui/window.h"
 
 // Set-cursor request: the hand cursor, the hover look, handled.
@@ -17,6 +18,18 @@ void HoverOnMouseMove(platform::Window& control, const platform::MouseEvent& e, 
 // Whoever takes the capture ends the hover look too, so that it does not
 // stay on when a press, a pop-up or a dialog takes the mouse.
 void HoverOnCaptureLost(platform::Window& control, bool& hover, bool& tracking);
+
+// An owner-drawn button with that hover tracking: the push button, the
+// tile, the check box, the radio button and the combo box.
+class HoverButton : public platform::ButtonWindow {
+  public:
+    bool OnSetCursor() override;
+    void OnMouseMove(const platform::MouseEvent& e) override;
+    void OnCaptureLost() override;
+
+    bool m_hover = false;
+    bool m_tracking = false;
+};
 
 // Names beginning exactly "IDP" load the "PNG" resource, "IDJ" the "JPG"
 // one; any other name (null included) loads nothing and leaves the picture.

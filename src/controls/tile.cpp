@@ -91,17 +91,3 @@ void CTile::DrawItem(const platform::DrawItemInfo& info) {
         dc.DrawText(Text(), textRect, platform::kTextEndEllipsis);
     });
 }
-
-bool CTile::OnSetCursor() {
-    return HoverOnSetCursor(*this, m_hover);
-}
-
-void CTile::OnMouseMove(const platform::MouseEvent& e) {
-    HoverOnMouseMove(*this, e, m_hover, m_tracking);
-    ButtonWindow::OnMouseMove(e);
-}
-
-void CTile::OnCaptureLost() {
-    HoverOnCaptureLost(*this, m_hover, m_tracking);
-    ButtonWindow::OnCaptureLost();
-}

@@ -2,12 +2,13 @@
 #pragma once
 #include <string>
 
+#include "controls/owner_drawn.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/image/kit.h"
 #include "platform/ui/button.h"
 
-class CTile : public platform::ButtonWindow {
+class CTile : public HoverButton {
   public:
     CTile();
 
@@ -18,9 +19,6 @@ class CTile : public platform::ButtonWindow {
     void SetImages(const wchar_t* image, const wchar_t* hoverImage);
 
     void DrawItem(const platform::DrawItemInfo& info) override;
-    bool OnSetCursor() override;
-    void OnMouseMove(const platform::MouseEvent& e) override;
-    void OnCaptureLost() override;
 
     COLORREF m_textColor = 0xFFFFFF;
     // Until an owner calls SetColor, the tile shows the dark background.
@@ -35,8 +33,7 @@ class CTile : public platform::ButtonWindow {
     COLORREF m_color = 0x2B2B2B;
     int m_fontSize;
     std::wstring m_fontName = L"Segoe UI";
-    bool m_hover = false;
-    bool m_tracking = false;
+    // m_hover, m_tracking: HoverButton
     CxImage m_image;
     CxImage m_hoverImage;
 };

@@ -1,5 +1,6 @@
 #include "printing/paper.h"
 
+#include "app/options.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/disc_tray.h"
@@ -68,27 +69,48 @@ void MaskLabel(platform::DeviceContext& dc, const CoverTemplate& t, double s, in
     dc.BitBlt(x, y, w, h, mask, 0, 0, platform::RasterOp::SourcePaint);
 }
 
+// Paints rows [top, bottom) of the picture into (x, y, w, h) from the
+// cache's copy at that size; without one, straight from the picture.
+void PaintBand(CPaperCache& cache, const CxImage& image, int top, int bottom,
+               platform::DeviceContext& dc, int x, int y, int w, int h, bool blended) {
+    const CxImage* source = cache.Scaled(image, top, bottom, w, h);
+    CxImage band;
+    if (!source) {
+        if (top <= 0 && bottom >= ImagePixelHeight(image)) {
+            source = &image;
+        } else if (CutRowBand(image, 0, top, ImagePixelWidth(image), bottom, band)) {
+            source = &band;
+        } else {
+            return;
+        }
+    }
+    if (blended) {
+        PaintImageBlended(*source, dc, x, y, w, h);
+    } else {
+        PaintImageKeyed(*source, dc, x, y, w, h);
+    }
+}
+
 // The spine is drawn at its target width: the picture's three row bands go
 // above, into and below it.
-void PaintSpineBands(platform::DeviceContext& dc, const CxImage& image, const CoverTemplate& t,
-                     int x, int y, int w, int h) {
+void PaintSpineBands(CPaperCache& cache, platform::DeviceContext& dc, const CxImage& image,
+                     const CoverTemplate& t, int x, int y, int w, int h) {
     const double hm = t.Height;
     const double a = (hm - t.OriginalSpine) / hm * 0.5;
     const double b = (hm - t.TargetSpine) / hm * 0.5;
-    const int imageWidth = ImagePixelWidth(image);
     const int imageHeight = ImagePixelHeight(image);
     const int y1 = Trunc(imageHeight * a);
     const int y2 = Trunc(imageHeight - imageHeight * a);
-    CxImage top, spine, bottom;
-    if (CutRowBand(image, 0, 0, imageWidth, y1, top)) {
-        PaintImageBlended(top, dc, x, y, w, Trunc(h * b));
+    if (y1 > 0) {
+        PaintBand(cache, image, 0, y1, dc, x, y, w, Trunc(h * b), true);
     }
-    if (CutRowBand(image, 0, y1, imageWidth, y2, spine)) {
-        PaintImageBlended(spine, dc, x, Trunc(y + h * b - 2.0), w,
-                          Trunc(h * t.TargetSpine / hm + 4.0));
+    if (y2 > y1) {
+        PaintBand(cache, image, y1, y2, dc, x, Trunc(y + h * b - 2.0), w,
+                  Trunc(h * t.TargetSpine / hm + 4.0), true);
     }
-    if (CutRowBand(image, 0, y2, imageWidth, imageHeight, bottom)) {
-        PaintImageBlended(bottom, dc, x, Trunc((y + h) - h * b), w, Trunc(h * b));
+    if (imageHeight > y2) {
+        PaintBand(cache, image, y2, imageHeight, dc, x, Trunc((y + h) - h * b), w, Trunc(h * b),
+                  true);
     }
 }
 
@@ -171,6 +193,45 @@ void CPaper::DrawItem(platform::DeviceContext& dc, int cw, int ch) const {
         }
     }
     dc.BitBlt(0, 0, cw, ch, memory, 0, 0);
+    cache_.EndPaint();
+}
+
+void CPaper::DrawItem(const platform::DrawItemInfo& info) {
+    DrawItem(info.dc, info.rect.width(), info.rect.height());
+}
+
+bool CPaper::OnEraseBackground(platform::DeviceContext&) {
+    return true;
+}
+
+bool CPaper::OnSetCursor() {
+    return true;
+}
+
+void CPaper::OnDropFiles(const std::vector<std::wstring>& paths) {
+    // Entries without a path are left out first, so that the parent's list
+    // protocol (0 first, 2 last) holds whatever was skipped.
+    std::vector<const std::wstring*> files;
+    for (const std::wstring& path : paths) {
+        if (!path.empty()) {
+            files.push_back(&path);
+        }
+    }
+    auto* owner = dynamic_cast<CPaperOwner*>(Parent());
+    if (files.empty() || !owner) {
+        return;
+    }
+    auto alive = WeakSelf().lock();
+    if (OptBatchMode == 0 || files.size() == 1) {
+        DroppedFilePath = *files.front();
+        owner->OnPaperMessage(kPaperLoadImageMessage, 0);
+        return;
+    }
+    for (size_t i = 0; i < files.size() && *alive; ++i) {
+        DroppedFilePath = *files[i];
+        const int position = i == 0 ? 0 : (i + 1 == files.size() ? 2 : 1);
+        owner->OnPaperMessage(kPaperBatchListMessage, position);
+    }
 }
 
 void CPaper::DrawCover(const platform::Rect& client, const CxImage* image, int templateIndex,
@@ -213,15 +274,16 @@ void CPaper::DrawCover(const platform::Rect& client, const CxImage* image, int t
         DrawGuides(dc, t, s, x, y, w, h, Trunc(m_paperWidth * s), Trunc(m_paperHeight * s));
     }
     if (hasImage) {
+        const int rows = ImagePixelHeight(*image);
         if (t.Label != 0) {
-            PaintImageBlended(*image, dc, x, y, w, h);
+            PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, true);
             MaskLabel(dc, t, s, x, y, w, h);
             return;
         }
         if (t.SpineTransformation != 0) {
-            PaintSpineBands(dc, *image, t, x, y, w, h);
+            PaintSpineBands(cache_, dc, *image, t, x, y, w, h);
         } else {
-            PaintImageKeyed(*image, dc, x, y, w, h);
+            PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, false);
         }
         // The frame lies on the cover's edge, over the picture.
         dc.SelectPen(platform::Pen::Solid(kBlack));

@@ -1,15 +1,48 @@
 // The on-screen sheet: the covers of the chosen templates drawn at screen
 // scale from the templates' millimetres, with an optional disc tray around
-// them and grey placeholders where there is no picture yet. Owners set the
-// public members and repaint it.
+// them and grey placeholders where there is no picture yet. It is a button:
+// a click reaches the parent as OnCommand(id, kClicked). Owners set the
+// public members and call Invalidate(); after DragAcceptFiles() it takes
+// files dropped on it and hands them to its parent (see CPaperOwner).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/gfx/device_context.h"
 #include "platform/image/kit.h"
+#include "platform/ui/button.h"
+#include "platform/ui/drop.h"
+#include "printing/paper_cache.h"
 
-class CPaper {
+// The messages a canvas sends its parent for dropped files: WM_USER+1 and
+// WM_USER+2 of the Windows program, kept so for the parent's handlers.
+constexpr int kPaperLoadImageMessage = 0x0400 + 1;  // 1025
+constexpr int kPaperBatchListMessage = 0x0400 + 2;  // 1026
+
+// A canvas's parent that takes dropped files implements this. The canvas
+// calls it directly (sent, never posted), one call per file, with the
+// file's path in DroppedFilePath while the call runs:
+// - kPaperLoadImageMessage, wParam 0: one file to open (one file was
+//   dropped, or batch mode is off and this is the first dropped file);
+// - kPaperBatchListMessage, wParam 0 for the first, 1 for each middle and 2
+//   for the last of several files dropped in batch mode.
+// Entries that name no local file are left out before counting, so a drop
+// of several always gives one 0 and one 2.
+class CPaperOwner {
   public:
-    // The pictures belong to the owner; null draws no picture.
+    virtual void OnPaperMessage(int message, int wParam) = 0;
+
+  protected:
+    ~CPaperOwner() = default;
+};
+
+class CPaper : public platform::ButtonWindow, public platform::DropTarget {
+  public:
+    // The pictures belong to the owner; null draws no picture. The canvas
+    // keeps a copy of each picture scaled to its place, made again when
+    // the picture's content (its Generation), the template or the size
+    // changes.
     CxImage* m_pFrontImage = nullptr;
     CxImage* m_pSecondImage = nullptr;  // null: no second cover at all
     int m_frontTemplate = 99999;        // outside the list: template 0
@@ -23,7 +56,9 @@ class CPaper {
     bool m_outline = false;  // placeholder of a cover without picture
     bool m_overlay = false;  // dark upper half with the red cross
 
-    // Paints the whole client area (0, 0, width, height) through one
+    // The owner-draw hook of the button: paints the client area.
+    void DrawItem(const platform::DrawItemInfo& info) override;
+    // Paints the whole area (0, 0, width, height) of `dc` through one
     // off-screen bitmap so that repaints never flicker.
     void DrawItem(platform::DeviceContext& dc, int width, int height) const;
 
@@ -31,8 +66,17 @@ class CPaper {
     void DrawCover(const platform::Rect& client, const CxImage* image, int templateIndex,
                    platform::DeviceContext& dc, bool isSecond) const;
 
+    // Dropped files go to the parent when it is a CPaperOwner.
+    void OnDropFiles(const std::vector<std::wstring>& paths) override;
+
+    // Every pixel is painted by DrawItem; the cursor stays what it is.
+    bool OnEraseBackground(platform::DeviceContext& dc) override;
+    bool OnSetCursor() override;
+
   private:
     // The tray area's top-left corner on a canvas of scale `s`, or false when
     // the tray letter names no tray family.
     bool TrayCorner(double s, int& left, int& top) const;
+
+    mutable CPaperCache cache_;
 };

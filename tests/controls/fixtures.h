@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image/image_resources.h"
@@ -56,8 +57,10 @@ class FakeImages : public platform::ImageResourceSource {
 class Owner : public platform::Window {
   public:
     std::vector<int> clicks;
+    std::vector<std::pair<int, int>> commands;  // id, code of every notification
     int brushRequests = 0;
     void OnCommand(int id, int code, platform::Window&) override {
+        commands.emplace_back(id, code);
         if (code == platform::kClicked) {
             clicks.push_back(id);
         }

@@ -1,5 +1,6 @@
 #include "platform/image/image.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -20,6 +21,11 @@ bool PixelBlockFits(int64_t width, int64_t height, int bitsPerPixel) {
     return pixels * static_cast<uint64_t>(bitsPerPixel) / 8 <= kMaxPixelBlockBytes;
 }
 
+void Image::Renew() {
+    static std::atomic<uint64_t> last{0};
+    m_generation = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 size_t RowBytes(int width, int depth) {
     return (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
 }
@@ -31,6 +37,7 @@ Image::Image(const Image& other)
       m_stride(other.m_stride),
       m_palette(other.m_palette),
       m_transparentIndex(other.m_transparentIndex) {
+    Renew();
     if (other.m_pixels) {
         const size_t bytes = m_stride * static_cast<size_t>(m_height);
         m_pixels = AllocatePixelMemory(bytes);
@@ -122,6 +129,8 @@ void Image::Swap(Image& other) noexcept {
     std::swap(m_alpha, other.m_alpha);
     std::swap(m_palette, other.m_palette);
     std::swap(m_transparentIndex, other.m_transparentIndex);
+    Renew();
+    other.Renew();
 }
 
 int Image::IndexAt(int x, int y) const {
@@ -169,6 +178,7 @@ PaletteColor Image::ColorAt(int x, int y) const {
 bool Image::CreateAlpha() {
     const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     m_alpha = AllocatePixelMemory(bytes);
+    Renew();
     if (!m_alpha) {
         return false;
     }

@@ -47,6 +47,12 @@ class Image {
     void Clear();
     void Swap(Image& other) noexcept;
 
+    // A number that no other content had: it changes whenever the image
+    // takes other content (Create, Clear, copy, move, Swap, every kit
+    // operation), its alpha plane or its transparent index. Writing pixels
+    // through Row() keeps it. Lets viewers keep scaled copies.
+    uint64_t Generation() const { return m_generation; }
+
     bool HasPixels() const { return m_pixels != nullptr; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -68,7 +74,10 @@ class Image {
     // One byte of opacity per pixel, rows of Width() bytes; 255 is opaque.
     bool HasAlpha() const { return m_alpha != nullptr; }
     bool CreateAlpha();  // all opaque; false when there is no memory for it
-    void DropAlpha() { m_alpha.reset(); }
+    void DropAlpha() {
+        m_alpha.reset();
+        Renew();
+    }
     uint8_t* AlphaRow(int y) { return m_alpha.get() + static_cast<size_t>(m_width) * y; }
     const uint8_t* AlphaRow(int y) const {
         return m_alpha.get() + static_cast<size_t>(m_width) * y;
@@ -78,9 +87,15 @@ class Image {
 
     // The palette index drawn as transparent, or -1.
     int TransparentIndex() const { return m_transparentIndex; }
-    void SetTransparentIndex(int index) { m_transparentIndex = index; }
+    void SetTransparentIndex(int index) {
+        m_transparentIndex = index;
+        Renew();
+    }
 
   private:
+    void Renew();
+
+    uint64_t m_generation = 0;
     int m_width = 0;
     int m_height = 0;
     int m_depth = 0;

@@ -26,7 +26,10 @@ class ButtonWindow : public Window {
 
     unsigned GetState() const;
     virtual void DrawItem(const DrawItemInfo& info);
-    void Click();
+    // A click by mouse (release inside), space or Enter: sends it to the
+    // parent. Buttons with a state of their own change it here, so state and
+    // notification never part.
+    virtual void Click();
 
     void OnPaint(DeviceContext& dc) override;
     void OnMouseDown(const MouseEvent& e) override;

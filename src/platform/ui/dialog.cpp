@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/button.h"
 #include "platform/ui/host.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ int Dialog::DoModal() {
     Rect rect = Rect::from_size(centre.left + (centre.width() - w) / 2,
                                 centre.top + (centre.height() - h) / 2, w, h);
     Show(false);
-    CreateTopLevel(ownerTop, rect, {template_.caption, template_.onTop}, template_.title);
+    CreateTopLevel(ownerTop, rect, {template_.caption, template_.onTop, template_.dropDown},
+                   template_.title);
     placeholders_.clear();
     for (const DialogItem& item : template_.items) {
         auto placeholder = std::make_unique<Window>();
@@ -175,7 +177,11 @@ bool Dialog::OnDialogKey(const KeyEvent& e) {
                 }
             }
             if (focusedButton && focused->IsEnabled()) {
-                OnCommand(focused->Id(), kClicked, *focused);
+                if (auto* button = dynamic_cast<ButtonWindow*>(focused)) {
+                    button->Click();
+                } else {
+                    OnCommand(focused->Id(), kClicked, *focused);
+                }
             } else {
                 Window* ok = Child(kIdOk);
                 OnCommand(kIdOk, kClicked, ok ? *ok : *this);

@@ -37,6 +37,7 @@ struct DialogTemplate {
     bool onTop = false;
     std::wstring title = {};
     std::vector<DialogItem> items = {};
+    bool dropDown = false;  // a drop-down list (see TopLevelStyle)
 };
 
 // Base units are 6 x 13 pixels at 96 dots per inch; x = units * base width

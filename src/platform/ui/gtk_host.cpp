@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
 #include "platform/text/codecs.h"
+#include "platform/ui/back_buffer.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/input_routing.h"
-#include "platform/ui/paint.h"
 #include "platform/ui/top_level.h"
 #include "platform/ui/window.h"
 
@@ -19,9 +19,14 @@ struct GtkHost::Native {
     Window* top = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
-    cairo_surface_t* buffer = nullptr;
+    GtkWidget* layer = nullptr;  // holds the area and, above it, native widgets
+    BackBuffer buffer;
     guint32 lastEventTime = GDK_CURRENT_TIME;
     int lastButton = 1;
+    // Where the window was last put or found on the screen, so that only a
+    // new position moves it.
+    std::optional<Point> placed;
+    bool drawn = false;
 };
 
 namespace {
@@ -57,31 +62,12 @@ Point PointOf(double x, double y) {
     return {static_cast<int>(x), static_cast<int>(y)};
 }
 
-// Paints what is dirty into the back buffer, made anew at a new size.
-void RenderBuffer(GtkHost::Native* n) {
-    int w = std::max(n->top->WindowRect().width(), 1);
-    int h = std::max(n->top->WindowRect().height(), 1);
-    if (n->buffer && (cairo_image_surface_get_width(n->buffer) != w ||
-                      cairo_image_surface_get_height(n->buffer) != h)) {
-        cairo_surface_destroy(n->buffer);
-        n->buffer = nullptr;
-    }
-    if (!n->buffer) {
-        n->buffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        InvalidateAll(*n->top);
-    }
-    {
-        DeviceContext dc(n->buffer);
-        PaintDirty(*n->top, dc);
-    }
-    cairo_surface_flush(n->buffer);
-}
-
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
-    RenderBuffer(n);
-    cairo_set_source_surface(cr, n->buffer, 0, 0);
+    n->host->UpdateGrab();  // the first draw: the window can be grabbed now
+    cairo_set_source_surface(cr, n->buffer.Render(*n->top), 0, 0);
     cairo_paint(cr);
+    n->drawn = true;
     return TRUE;
 }
 
@@ -123,8 +109,74 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
     return FALSE;
 }
 
+// A native widget with the keyboard focus (an edit) types every key but the
+// dialog keys, which stay the layer's; a window disabled under a modal run
+// types nothing.
+bool NativeWidgetTakesKey(GtkHost::Native& n, guint keyval) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(n.window));
+    if (!focus || focus == n.area || !n.top->IsEnabled()) {
+        return false;
+    }
+    switch (keyval) {
+        case GDK_KEY_Tab:
+        case GDK_KEY_ISO_Left_Tab:
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_Escape:
+            return false;
+        default:
+            return true;
+    }
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
+    auto* n = static_cast<GtkHost::Native*>(data);
+    n->lastEventTime = e->time;
+    int notches = 0;
+    if (e->direction == GDK_SCROLL_UP) {
+        notches = 1;
+    } else if (e->direction == GDK_SCROLL_DOWN) {
+        notches = -1;
+    } else {
+        return FALSE;
+    }
+    DispatchWheel(*n->top, PointOf(e->x, e->y), notches, Modifiers(e->state));
+    return TRUE;
+}
+
+// The desktop moved the window (a drag by its surface, the window manager):
+// the layer learns where its surface lies now.
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
+    auto* n = static_cast<GtkHost::Native*>(data);
+    GdkWindow* surface = gtk_widget_get_window(n->area);
+    if (!surface) {
+        return FALSE;
+    }
+    // Only the normal place counts: a minimised or maximised window keeps
+    // the place it will come back to.
+    const int away =
+        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    GdkWindow* frame = gtk_widget_get_window(widget);
+    if (frame && (gdk_window_get_state(frame) & away) != 0) {
+        return FALSE;
+    }
+    int x = 0, y = 0;
+    gdk_window_get_origin(surface, &x, &y);
+    n->placed = Point{x, y};
+    n->top->HostMovedTo({x, y});
+    return FALSE;
+}
+
+gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkHost::Native*>(data)->host->UpdateGrab();
+    return FALSE;
+}
+
 gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
+    if (NativeWidgetTakesKey(*n, e->keyval)) {
+        return FALSE;
+    }
     n->lastEventTime = e->time;
     KeyEvent key;
     key.key = e->keyval == GDK_KEY_ISO_Left_Tab ? GDK_KEY_Tab : e->keyval;
@@ -163,7 +215,10 @@ void ApplyGeometry(GtkHost::Native& n) {
     const Rect& r = n.top->WindowRect();
     gtk_widget_set_size_request(n.area, std::max(r.width(), 1), std::max(r.height(), 1));
     gtk_window_resize(GTK_WINDOW(n.window), std::max(r.width(), 1), std::max(r.height(), 1));
-    gtk_window_move(GTK_WINDOW(n.window), r.left, r.top);
+    if (n.placed != r.top_left()) {
+        n.placed = r.top_left();
+        gtk_window_move(GTK_WINDOW(n.window), r.left, r.top);
+    }
 }
 
 GdkCursor* MakeCursor(GdkDisplay* display, Cursor cursor) {
@@ -195,10 +250,10 @@ GtkHost::GtkHost() {
 }
 
 GtkHost::~GtkHost() {
+    if (grabbed_) {
+        ReleaseGrab();
+    }
     for (auto& [top, native] : natives_) {
-        if (native->buffer) {
-            cairo_surface_destroy(native->buffer);
-        }
         gtk_widget_destroy(native->window);
         delete native;
     }
@@ -215,8 +270,13 @@ void GtkHost::Attach(Window& top) {
     auto* n = new Native;
     n->host = this;
     n->top = &top;
-    n->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // A drop-down list is placed exactly, above everything, without the
+    // window manager.
+    n->window = gtk_window_new(top.Style().dropDown ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(n->window);
+    if (top.Style().dropDown) {
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_COMBO);
+    }
     gtk_window_set_decorated(window, top.Style().decorated);
     gtk_window_set_keep_above(window, top.Style().onTop);
     gtk_window_set_resizable(window, FALSE);
@@ -228,8 +288,11 @@ void GtkHost::Attach(Window& top) {
     }
     n->area = gtk_drawing_area_new();
     gtk_widget_add_events(n->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                       GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
-    gtk_container_add(GTK_CONTAINER(n->window), n->area);
+                                       GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                       GDK_SCROLL_MASK);
+    n->layer = gtk_fixed_new();
+    gtk_fixed_put(GTK_FIXED(n->layer), n->area, 0, 0);
+    gtk_container_add(GTK_CONTAINER(n->window), n->layer);
     g_signal_connect(n->area, "draw", G_CALLBACK(OnDraw), n);
     g_signal_connect(n->area, "button-press-event", G_CALLBACK(OnButton), n);
     g_signal_connect(n->area, "button-release-event", G_CALLBACK(OnButton), n);
@@ -237,10 +300,15 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(OnLeave), n);
     g_signal_connect(n->window, "key-press-event", G_CALLBACK(OnKey), n);
     g_signal_connect(n->window, "delete-event", G_CALLBACK(OnDelete), n);
+    g_signal_connect(n->area, "scroll-event", G_CALLBACK(OnScroll), n);
+    g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);
+    g_signal_connect(n->window, "map-event", G_CALLBACK(OnMapped), n);
+    InstallGtkDropTarget(n->area, top);
     natives_[&top] = n;
     ApplyGeometry(*n);
     ApplyIcon(*n);
     gtk_widget_show(n->area);
+    gtk_widget_show(n->layer);
     if (top.IsVisible()) {
         gtk_widget_show(n->window);
     }
@@ -253,10 +321,10 @@ void GtkHost::Detach(Window& top) {
     }
     Native* n = it->second;
     natives_.erase(it);
-    gtk_widget_destroy(n->window);
-    if (n->buffer) {
-        cairo_surface_destroy(n->buffer);
+    if (grabbed_ == &top) {
+        ReleaseGrab();
     }
+    gtk_widget_destroy(n->window);
     delete n;
 }
 
@@ -277,6 +345,11 @@ void GtkHost::Changed(Window& top) {
     }
 }
 
+bool GtkHost::IsDrawn(Window& top) const {
+    auto it = natives_.find(&top);
+    return it != natives_.end() && it->second->drawn;
+}
+
 void GtkHost::ScheduleRepaint(Window& top) {
     if (auto it = natives_.find(&top); it != natives_.end()) {
         gtk_widget_queue_draw(it->second->area);
@@ -288,7 +361,7 @@ void GtkHost::RepaintNow(Window& top) {
     if (it == natives_.end()) {
         return;
     }
-    RenderBuffer(it->second);
+    it->second->buffer.Render(top);
     gtk_widget_queue_draw(it->second->area);
 }
 
@@ -309,10 +382,38 @@ void GtkHost::SetCursor(Cursor cursor) {
     }
 }
 
-void GtkHost::CaptureChanged(Window*) {
+void GtkHost::CaptureChanged(Window* top) {
     // While a button is held X keeps sending the pointer to the window it
     // went down in; hover capture ends with the leave event, which the
-    // layer turns into a last move for the holder.
+    // layer turns into a last move for the holder. A drop-down list needs
+    // more: a press anywhere, also outside the program, must reach it, and
+    // so must its keys.
+    wantedGrab_ = top && top->Style().dropDown ? top : nullptr;
+    UpdateGrab();
+}
+
+void GtkHost::UpdateGrab() {
+    if (grabbed_ && grabbed_ != wantedGrab_) {
+        ReleaseGrab();
+    }
+    if (!wantedGrab_ || grabbed_) {
+        return;
+    }
+    auto it = natives_.find(wantedGrab_);
+    GdkWindow* surface = it != natives_.end() ? gtk_widget_get_window(it->second->area) : nullptr;
+    if (!surface || !gdk_window_is_viewable(surface)) {
+        return;  // tried again once it is on the screen
+    }
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(surface));
+    if (gdk_seat_grab(seat, surface, GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr, nullptr,
+                      nullptr) == GDK_GRAB_SUCCESS) {
+        grabbed_ = wantedGrab_;
+    }
+}
+
+void GtkHost::ReleaseGrab() {
+    gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+    grabbed_ = nullptr;
 }
 
 void GtkHost::BeginMoveDrag(Window& top, Point screen) {
@@ -321,6 +422,11 @@ void GtkHost::BeginMoveDrag(Window& top, Point screen) {
         gtk_window_begin_move_drag(GTK_WINDOW(n.window), n.lastButton, screen.x, screen.y,
                                    n.lastEventTime);
     }
+}
+
+GtkWidget* GtkHost::NativeLayer(Window& top) {
+    auto it = natives_.find(&top);
+    return it == natives_.end() ? nullptr : it->second->layer;
 }
 
 Size GtkHost::ScreenSize() {

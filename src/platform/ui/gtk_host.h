@@ -7,6 +7,8 @@
 
 #include "platform/ui/host.h"
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace platform {
 
 class GtkHost : public Host {
@@ -17,6 +19,8 @@ class GtkHost : public Host {
 
     // Fixes what ScreenSize and ScreenDpi report, for tests.
     void FixScreen(Size size, int dpi);
+    // The window has been drawn on the screen at least once.
+    bool IsDrawn(Window& top) const;
 
     void Attach(Window& top) override;
     void Detach(Window& top) override;
@@ -30,13 +34,26 @@ class GtkHost : public Host {
     int ScreenDpi() override;
     bool RunModalIteration() override;
 
+    // Takes or gives up the pointer grab of a drop-down list holding the
+    // capture; the window's signal handlers call it again once it is shown.
+    void UpdateGrab();
+
+    // The container over the drawing of `top` that native widgets (edits)
+    // are placed in, at top-level client coordinates; nullptr when `top` is
+    // not shown here.
+    GtkWidget* NativeLayer(Window& top);
+
     struct Native;
 
   private:
+    void ReleaseGrab();
+
     std::map<Window*, Native*> natives_;
     std::optional<Size> fixedSize_;
     std::optional<int> fixedDpi_;
     Cursor cursor_ = Cursor::Arrow;
+    Window* wantedGrab_ = nullptr;
+    Window* grabbed_ = nullptr;
 };
 
 }  // namespace platform

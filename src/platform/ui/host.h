@@ -16,9 +16,9 @@ class Host {
     virtual void Attach(Window& top) = 0;
     virtual void Detach(Window& top) = 0;
     // Position, size, visibility, enabled state, title or icon changed.
-    virtual void Changed(Window& top) = 0;
+    virtual void Changed(Window& top) { (void)top; }
     // The top-level window has a dirty rectangle to repaint.
-    virtual void ScheduleRepaint(Window& top) = 0;
+    virtual void ScheduleRepaint(Window& top) { (void)top; }
     // Paints the dirty rectangle now.
     virtual void RepaintNow(Window& top) = 0;
     virtual void SetCursor(Cursor cursor) = 0;

@@ -92,6 +92,23 @@ void DispatchPointerLeave(Window& top, Point pos) {
     }
 }
 
+void DispatchWheel(Window& top, Point pos, int notches, unsigned modifiers) {
+    MouseEvent e;
+    e.modifiers = modifiers;
+    e.screen = top.ClientToScreen(pos);
+    Window* target = Window::CaptureHolder();
+    if (!target) {
+        target = HitTest(top, pos);
+    }
+    for (Window* w = target; w; w = w->Parent()) {
+        e.pos = w->ScreenToClient(e.screen);
+        auto alive = w->WeakSelf().lock();
+        if (w->OnMouseWheel(e, notches) || !*alive) {
+            return;
+        }
+    }
+}
+
 void DispatchKey(Window& top, const KeyEvent& key) {
     if (!top.IsEnabled()) {
         return;

@@ -17,6 +17,10 @@ void DispatchMouse(Window& top, MouseAction action, Point pos,
 // The pointer left the top-level window at `pos`: the capture holder gets one
 // last move there, so that hover looks can end.
 void DispatchPointerLeave(Window& top, Point pos);
+// The wheel turned by `notches` (> 0 away from the user) with the pointer at
+// `pos`: the capture holder, else the window under the pointer, then its
+// parents until one handles it.
+void DispatchWheel(Window& top, Point pos, int notches, unsigned modifiers = 0);
 void DispatchKey(Window& top, const KeyEvent& key);
 
 // The deepest visible window under `pos`, `top` itself when no child is

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 
-#include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
+#include "platform/ui/drop.h"
 #include "platform/ui/input_routing.h"
 #include "platform/ui/loop.h"
-#include "platform/ui/paint.h"
 #include "platform/ui/window.h"
 
 namespace platform {
@@ -20,31 +19,11 @@ OffscreenHost::OffscreenHost(Size screen, int dpi) : screen_(screen), dpi_(dpi) 
 }
 
 OffscreenHost::~OffscreenHost() {
-    for (auto& [top, surface] : buffers_) {
-        cairo_surface_destroy(surface);
-    }
     SetHost(nullptr);
 }
 
 cairo_surface_t* OffscreenHost::Render(Window& top) {
-    int w = std::max(top.WindowRect().width(), 1);
-    int h = std::max(top.WindowRect().height(), 1);
-    cairo_surface_t*& surface = buffers_[&top];
-    if (surface && (cairo_image_surface_get_width(surface) != w ||
-                    cairo_image_surface_get_height(surface) != h)) {
-        cairo_surface_destroy(surface);
-        surface = nullptr;
-    }
-    if (!surface) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        InvalidateAll(top);
-    }
-    {
-        DeviceContext dc(surface);
-        PaintDirty(top, dc);
-    }
-    cairo_surface_flush(surface);
-    return surface;
+    return buffers_[&top].Render(top);
 }
 
 COLORREF OffscreenHost::Pixel(Window& top, int x, int y) {
@@ -90,8 +69,16 @@ void OffscreenHost::Leave(Window& top, Point pos) {
     DispatchPointerLeave(top, pos);
 }
 
+void OffscreenHost::Wheel(Window& top, Point pos, int notches) {
+    DispatchWheel(top, pos, notches);
+}
+
 void OffscreenHost::Key(Window& top, unsigned key, unsigned modifiers, wchar_t ch) {
     DispatchKey(top, {key, modifiers, ch});
+}
+
+bool OffscreenHost::DropUriList(Window& top, Point pos, std::string_view uriList) {
+    return DispatchDrop(top, pos, uriList);
 }
 
 void OffscreenHost::ScriptModal(std::function<void(Window& dialog)> step) {
@@ -104,17 +91,12 @@ void OffscreenHost::Attach(Window& top) {
 
 void OffscreenHost::Detach(Window& top) {
     tops_.erase(std::remove(tops_.begin(), tops_.end(), &top), tops_.end());
-    if (auto it = buffers_.find(&top); it != buffers_.end()) {
-        cairo_surface_destroy(it->second);
-        buffers_.erase(it);
-    }
+    buffers_.erase(&top);
     if (captureTop_ == &top) {
         captureTop_ = nullptr;
     }
 }
 
-void OffscreenHost::Changed(Window&) {}
-void OffscreenHost::ScheduleRepaint(Window&) {}
 void OffscreenHost::RepaintNow(Window& top) {
     Render(top);
 }

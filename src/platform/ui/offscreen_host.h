@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/ui/back_buffer.h"
 #include "platform/ui/host.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -26,7 +28,11 @@ class OffscreenHost : public Host {
     void Release(Window& top, Point pos, MouseButton button = MouseButton::Left);
     void Click(Window& top, Point pos);  // move, press, release
     void Leave(Window& top, Point pos);
+    void Wheel(Window& top, Point pos, int notches);
     void Key(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);
+    // Drops a text/uri-list at `pos` as a file manager would; false when
+    // no window there takes it or it names no local file.
+    bool DropUriList(Window& top, Point pos, std::string_view uriList);
 
     // What happens when the next modal run starts: each run takes the next
     // step, posted into its loop. A run without a step, or whose loop runs
@@ -48,8 +54,6 @@ class OffscreenHost : public Host {
     // Host
     void Attach(Window& top) override;
     void Detach(Window& top) override;
-    void Changed(Window& top) override;
-    void ScheduleRepaint(Window& top) override;
     void RepaintNow(Window& top) override;
     void SetCursor(Cursor cursor) override;
     void CaptureChanged(Window* top) override;
@@ -63,7 +67,7 @@ class OffscreenHost : public Host {
     Size screen_;
     int dpi_;
     std::vector<Window*> tops_;
-    std::map<Window*, cairo_surface_t*> buffers_;
+    std::map<Window*, BackBuffer> buffers_;
     std::deque<std::function<void(Window&)>> script_;
     Cursor cursor_ = Cursor::Arrow;
     Window* captureTop_ = nullptr;

@@ -221,6 +221,12 @@ void Window::Move(const Rect& rect) {
     }
 }
 
+void Window::HostMovedTo(Point screen) {
+    if (topLevel_) {
+        rect_ = Rect::from_size(screen, rect_.size());
+    }
+}
+
 void Window::SetText(std::wstring text) {
     if (text == text_) {
         return;
@@ -440,6 +446,9 @@ void Window::OnMouseDown(const MouseEvent&) {}
 void Window::OnMouseUp(const MouseEvent&) {}
 void Window::OnMouseMove(const MouseEvent&) {}
 void Window::OnDoubleClick(const MouseEvent&) {}
+bool Window::OnMouseWheel(const MouseEvent&, int) {
+    return false;
+}
 bool Window::OnSetCursor() {
     return false;
 }

@@ -24,6 +24,9 @@ class Host;
 struct TopLevelStyle {
     bool decorated = false;  // title bar and border of the desktop
     bool onTop = false;      // stays above the other windows
+    // A drop-down list: placed exactly where asked, outside the window
+    // manager's control, and a capture it takes holds the whole pointer.
+    bool dropDown = false;
 };
 
 class Window : public WindowText {
@@ -63,6 +66,8 @@ class Window : public WindowText {
     Point ClientToScreen(Point p) const;
     Point ScreenToClient(Point p) const;
     void Move(const Rect& rect);
+    // For hosts: the desktop put the top-level window at `screen`.
+    void HostMovedTo(Point screen);
     const std::wstring& Text() const { return text_; }
     std::wstring GetText() const override { return text_; }
     void SetText(std::wstring text) override;
@@ -122,6 +127,9 @@ class Window : public WindowText {
     virtual void OnMouseUp(const MouseEvent& e);
     virtual void OnMouseMove(const MouseEvent& e);
     virtual void OnDoubleClick(const MouseEvent& e);
+    // `notches` > 0 when the wheel turns away from the user; true when
+    // handled, false asks the parent.
+    virtual bool OnMouseWheel(const MouseEvent& e, int notches);
     // True when the window set the cursor; false asks its parent.
     virtual bool OnSetCursor();
     virtual void OnCaptureLost();

@@ -13,10 +13,15 @@ class Recorder : public Window {
         : log_(log), name_(std::move(name)) {}
 
     bool handlesCursor = false;
+    bool handlesWheel = false;
 
     void OnMouseDown(const MouseEvent& e) override { Add("down", e.pos); }
     void OnMouseUp(const MouseEvent& e) override { Add("up", e.pos); }
     void OnMouseMove(const MouseEvent& e) override { Add("move", e.pos); }
+    bool OnMouseWheel(const MouseEvent& e, int notches) override {
+        Add(("wheel " + std::to_string(notches)).c_str(), e.pos);
+        return handlesWheel;
+    }
     bool OnSetCursor() override {
         log_->push_back(name_ + " cursor");
         if (handlesCursor) {

@@ -81,6 +81,17 @@ TEST_F(Routing, CaptureHolderGetsEverythingAndNoCursorRequest) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(Routing, WheelGoesUpFromThePointerUntilHandled) {
+    b.handlesWheel = true;
+    host.Wheel(top, {66, 26}, 1);
+    EXPECT_THAT(log, ElementsAre("inner wheel 1 1,1", "b wheel 1 6,6"));
+    log.clear();
+    a.SetCapture();
+    log.clear();
+    host.Wheel(top, {300, 200}, -2);  // the capture holder first
+    EXPECT_THAT(log, ElementsAre("a wheel -2 290,190", "top wheel -2 300,200"));
+}
+
 TEST_F(Routing, CaptureEndsWithTheWindow) {
     {
         Recorder temporary{&log, "t"};

@@ -1,0 +1,50 @@
+#include "controls/check_box.h"
+
+#include "controls/scale.h"
+
+using platform::DeviceContext;
+using platform::Rect;
+using platform::Size;
+
+CxImage CheckedImage;
+CxImage UncheckedImage;
+
+CModernUICheckBox::CModernUICheckBox() : m_fontSize(ScaledFontSize(120)) {
+    m_font = platform::Font::FromPointSize(m_fontSize, m_fontName);
+}
+
+void CModernUICheckBox::SetChecked(bool checked) {
+    m_checked = checked;
+    Invalidate();
+}
+
+void CModernUICheckBox::Click() {
+    m_checked = !m_checked;
+    Invalidate();
+    ButtonWindow::Click();
+}
+
+void CModernUICheckBox::DrawItem(const platform::DrawItemInfo& info) {
+    int w = info.rect.width();
+    int h = info.rect.height();
+    PaintDoubleBuffered(info.dc, w, h, [&](DeviceContext& dc) {
+        dc.FillSolidRect({0, 0, w, h}, 0x2B2B2B);
+        if (!ImageHasPixels(CheckedImage)) {
+            ReadImageResource(CheckedImage, L"IDP_DARK_CHECKED", L"PNG", 4);
+        }
+        if (!ImageHasPixels(UncheckedImage)) {
+            ReadImageResource(UncheckedImage, L"IDP_DARK_UNCHECKED", L"PNG", 4);
+        }
+        const CxImage& indicator = m_checked ? CheckedImage : UncheckedImage;
+        if (ImageHasPixels(indicator)) {
+            PaintImageBlended(indicator, dc, 0, (h - 22) / 2, 22, 22, true);
+        }
+
+        dc.SetTextColor(0xA4A4A4);
+        dc.SelectFont(m_font);
+        Size text = dc.GetTextExtent(Text());
+        int top = (h - text.height) / 2;
+        Rect textRect{34, top, w, top + text.height};
+        dc.DrawText(Text(), textRect, platform::kTextEndEllipsis);
+    });
+}

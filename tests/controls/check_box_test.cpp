@@ -1,0 +1,165 @@
+#include "controls/check_box.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "controls/scale.h"
+#include "fixtures.h"
+#include "platform/ui/dialog.h"
+
+namespace {
+
+using platform::Rect;
+using testing_controls::FakeImages;
+using testing_controls::FindColor;
+using testing_controls::Owner;
+
+constexpr COLORREF kChecked = 0x00C000;
+constexpr COLORREF kUnchecked = 0xC00000;
+
+class CheckBoxTest : public ::testing::Test {
+  protected:
+    CheckBoxTest() {
+        ClearImage(CheckedImage);
+        ClearImage(UncheckedImage);
+        images.Add(L"IDP_DARK_CHECKED", 11, 11, kChecked);
+        images.Add(L"IDP_DARK_UNCHECKED", 11, 11, kUnchecked);
+        owner.CreateTopLevel(nullptr, Rect::from_size(0, 0, 400, 100), {});
+        box.CreateChild(owner, 1012, Rect::from_size(10, 10, 300, 30), L"Check for updates");
+    }
+    ~CheckBoxTest() override {
+        ClearImage(CheckedImage);
+        ClearImage(UncheckedImage);
+    }
+    Rect Find(COLORREF color, int tolerance = 0) {
+        return FindColor(host, owner, {10, 10, 310, 40}, color, tolerance).translated(-10, -10);
+    }
+
+    platform::OffscreenHost host{{1920, 1080}, 96};
+    FakeImages images;
+    Owner owner;
+    CModernUICheckBox box;
+};
+
+TEST_F(CheckBoxTest, IndicatorAndText) {
+    // 22 x 22, vertically centred at the left edge; the text from x 34.
+    EXPECT_EQ(Find(kUnchecked), Rect::from_size(0, 4, 22, 22));
+    EXPECT_TRUE(Find(kChecked).is_empty());
+    Rect text = Find(0xA4A4A4, 60);
+    EXPECT_GE(text.left, 34);
+    EXPECT_LE(text.left, 36);
+    EXPECT_NEAR((text.top + text.bottom) / 2.0, 15, 3);
+    box.SetChecked(true);
+    EXPECT_EQ(Find(kChecked), Rect::from_size(0, 4, 22, 22));
+    EXPECT_EQ(host.Pixel(owner, 10 + 25, 10 + 2), 0x2B2B2Bu);
+
+    // Lower than 22 pixels: the indicator starts above the top and is cut.
+    box.Move(Rect::from_size(10, 10, 300, 16));
+    EXPECT_EQ(Find(kChecked), Rect::from_size(0, 0, 22, 16));
+    EXPECT_EQ(host.Pixel(owner, 10 + 5, 9), 0xF0F0F0u);
+}
+
+TEST_F(CheckBoxTest, MissingPicturesAreTriedAgainAtTheNextPaint) {
+    FakeImages none;  // no pictures at all
+    box.Invalidate();
+    EXPECT_TRUE(Find(kUnchecked).is_empty());
+    EXPECT_FALSE(ImageHasPixels(UncheckedImage));
+    images.Add(L"IDP_DARK_UNCHECKED", 11, 11, kUnchecked);
+    platform::SetImageResourceSource(&images);
+    box.Invalidate();
+    EXPECT_EQ(Find(kUnchecked), Rect::from_size(0, 4, 22, 22));
+}
+
+TEST_F(CheckBoxTest, StateFlipsWithTheClickOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::OffscreenHost&, Owner&)> act;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"release inside",
+         [](auto& host, auto& owner) {
+             host.Press(owner, {20, 20});
+             host.Release(owner, {30, 22});
+         },
+         true},
+        {"pressed only",
+         [](auto& host, auto& owner) {
+             host.Press(owner, {20, 20});
+         },
+         false},
+        {"released outside",
+         [](auto& host, auto& owner) {
+             host.Press(owner, {20, 20});
+             host.MoveTo(owner, {350, 80});
+             host.Release(owner, {350, 80});
+         },
+         false},
+        {"right button",
+         [](auto& host, auto& owner) {
+             host.Press(owner, {20, 20}, platform::MouseButton::Right);
+             host.Release(owner, {20, 20}, platform::MouseButton::Right);
+         },
+         false},
+        {"space", [](auto& host, auto& owner) { host.Key(owner, platform::kKeySpace, 0, L' '); },
+         true},
+        {"other key", [](auto& host, auto& owner) { host.Key(owner, 'a', 0, L'a'); }, false},
+    };
+    for (const Case& c : cases) {
+        for (bool start : {false, true}) {
+            box.SetChecked(start);
+            box.SetFocus();
+            owner.clicks.clear();
+            c.act(host, owner);
+            host.Release(owner, {350, 80});  // ends a press left open
+            EXPECT_EQ(box.m_checked, c.flipped ? !start : start) << c.what;
+            EXPECT_EQ(owner.clicks.size(), c.flipped ? 1u : 0u) << c.what;
+            Rect indicator = Find(box.m_checked ? kChecked : kUnchecked);
+            EXPECT_FALSE(indicator.is_empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(CheckBoxTest, EnterOnTheFocusedBoxInADialogFlipsIt) {
+    const platform::DialogTemplate dialogTemplate{
+        .id = 901,
+        .cx = 200,
+        .cy = 60,
+        .items = {{.id = 1012, .caption = L"Option", .x = 10, .y = 10, .cx = 120, .cy = 14},
+                  {.id = platform::kIdOk, .caption = L"OK", .x = 10, .y = 40, .cx = 50, .cy = 14}},
+    };
+    struct Dialog : platform::Dialog {
+        explicit Dialog(const platform::DialogTemplate& t) : platform::Dialog(t, nullptr) {}
+        CModernUICheckBox option;
+        std::vector<bool> seen;  // the state when each click arrived
+        bool OnInitDialog() override {
+            BindItem(option, 1012);
+            return true;
+        }
+        void OnCommand(int id, int code, platform::Window& from) override {
+            if (id == 1012 && code == platform::kClicked) {
+                seen.push_back(option.m_checked);
+            }
+            platform::Dialog::OnCommand(id, code, from);
+        }
+    } dialog(dialogTemplate);
+    host.ScriptModal([&](platform::Window& w) {
+        ASSERT_TRUE(dialog.option.HasFocus());
+        host.Key(w, platform::kKeyReturn);
+        host.Key(w, platform::kKeyReturn);
+        dialog.EndDialog(5);
+    });
+    EXPECT_EQ(dialog.DoModal(), 5);
+    EXPECT_EQ(dialog.seen, (std::vector<bool>{true, false}));
+}
+
+TEST(CheckBoxFont, TwelvePointsDividedAndTruncated) {
+    for (int dpi : {96, 120}) {
+        SetDisplayScale(dpi);
+        CModernUICheckBox box;
+        EXPECT_EQ(box.m_fontSize, dpi == 96 ? 120 : 109);
+    }
+    SetDisplayScale(96);
+}
+
+}  // namespace
