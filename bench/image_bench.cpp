@@ -2,13 +2,6 @@
 // 227 x 323 canvas with ScaleImage, beside djpeg and ImageMagick's convert
 // on the same files in the same run, and prints the ratios. Each time is
 // the best of several runs. Run by hand:  image_bench [folder]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,10 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "bench_run.h"
 #include "image_bench_files.h"
 #include "platform/image/kit.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,46 +24,10 @@ constexpr int kCanvasHeight = 323;
 constexpr int kRuns = 5;
 
 double BestOf(const std::function<bool()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work()) {
-            std::fprintf(stderr, "a run failed\n");
-            std::exit(1);
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
+    return bench::BestOf(kRuns, work);
 }
 
-// Runs a program (no shell) with its output thrown away; gives its peak
-// resident size in kilobytes through `peakKb`.
-bool Run(const std::vector<std::string>& args, long* peakKb = nullptr) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        return false;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) {
-        return false;
-    }
-    if (peakKb) {
-        *peakKb = usage.ru_maxrss;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using bench::Run;
 
 bool Load(const std::string& path, int format) {
     CxImage image;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "app/options.h"
 #include "platform/image/kit.h"
@@ -43,8 +44,34 @@ void DrawSpineTransformation(const CoverTemplate& t, const CxImage& image, Devic
         PaintImageKeyed(bottom, dc, L, (int)((T + H) - H * b), W, (int)(H * b));
 }
 
-// The image cut to a disc with a white centre hole. False when the
-// full-size mask cannot be made.
+// The pixels [first, last) of row `y` whose centres lie in the ellipse
+// inscribed in `box`; empty when the row misses it.
+struct RowSpan {
+    int first = 0;
+    int last = 0;
+};
+RowSpan EllipseRow(const platform::Rect& box, int y) {
+    double rx = box.width() / 2.0;
+    double ry = box.height() / 2.0;
+    if (!(rx > 0) || !(ry > 0))
+        return {};
+    double v = (y + 0.5 - (box.top + ry)) / ry;
+    if (v <= -1 || v >= 1)
+        return {};
+    double half = rx * std::sqrt(1 - v * v);
+    double cx = box.left + rx;
+    int first = (int)std::ceil(cx - half - 0.5);
+    int last = (int)std::floor(cx + half - 0.5) + 1;
+    return {std::max(first, box.left), std::min(last, box.right)};
+}
+
+// The image cut to a disc with a white centre hole, at the image's own
+// size: a white mask with a black disc (its outline included) and a white
+// hole (its outline black) ORed with the picture gives the picture on the
+// ring and white elsewhere, so the rows are whitened outside the disc and
+// inside the hole directly. One full-size bitmap instead of three keeps a
+// large cover within reach of the memory. False when that bitmap cannot be
+// made.
 bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, int L, int T, int W, int H,
                    int holeSize) {
     int imgW = ImagePixelWidth(image);
@@ -52,27 +79,32 @@ bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, int L, int T, int W,
     int holeW = W > 0 ? (int)((long long)imgW * holeSize / W) : 0;
     int holeH = H > 0 ? (int)((long long)imgH * holeSize / H) : 0;
 
-    DeviceContext mask = DeviceContext::CreateMemory(imgW, imgH);
-    DeviceContext picture = DeviceContext::CreateMemory(imgW, imgH);
-    if (!mask.ok() || !picture.ok())
+    DeviceContext label = DeviceContext::CreateMemory(imgW, imgH);
+    if (!label.ok())
         return false;
+    PaintImageKeyed(image, label, 0, 0, imgW, imgH);
 
-    mask.FillRect(platform::Rect{0, 0, imgW, imgH}, Brush::Solid(0xFFFFFF));
-    mask.SelectBrush(Brush::Solid(0x000000));
-    mask.Ellipse(0, 0, imgW, imgH);
-    mask.SelectBrush(Brush::Solid(0xFFFFFF));
-    mask.Ellipse(imgW / 2 - holeW / 2, imgH / 2 - holeH / 2, imgW / 2 + holeW / 2,
-                 imgH / 2 + holeH / 2);
+    const COLORREF white = 0xFFFFFF;
+    const platform::Rect disc{0, 0, imgW, imgH};
+    // Inside the hole's one-pixel outline.
+    const platform::Rect hole{imgW / 2 - holeW / 2 + 1, imgH / 2 - holeH / 2 + 1,
+                              imgW / 2 + holeW / 2 - 1, imgH / 2 + holeH / 2 - 1};
+    for (int y = 0; y < imgH; ++y) {
+        RowSpan ring = EllipseRow(disc, y);
+        if (ring.first >= ring.last) {
+            label.FillSolidRect({0, y, imgW, y + 1}, white);
+            continue;
+        }
+        label.FillSolidRect({0, y, ring.first, y + 1}, white);
+        label.FillSolidRect({ring.last, y, imgW, y + 1}, white);
+        RowSpan inner = EllipseRow(hole, y);
+        if (inner.first < inner.last)
+            label.FillSolidRect({inner.first, y, inner.last, y + 1}, white);
+    }
 
-    PaintImageKeyed(image, picture, 0, 0, imgW, imgH);
-    // White stays white outside the disc and in the hole; black OR the
-    // picture is the picture.
-    mask.BitBlt(0, 0, imgW, imgH, picture, 0, 0, platform::RasterOp::SourcePaint);
-
-    CxImage label;
-    if (!ImageFromBitmap(label, mask))
-        return false;
-    PaintImageKeyed(label, dc, L, T, W, H);
+    platform::StretchMode mode = dc.SetStretchMode(platform::StretchMode::Nearest);
+    dc.StretchBlt(L, T, W, H, label, 0, 0, imgW, imgH);
+    dc.SetStretchMode(mode);
     return true;
 }
 

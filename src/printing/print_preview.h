@@ -12,14 +12,16 @@
 #include "controls/modern_ui_button.h"
 #include "platform/gfx/geometry.h"
 #include "platform/print/printer_device_context.h"
+#include "platform/ui/notify.h"
 #include "platform/ui/window.h"
 
 class CMainDialog;
 
 // The preview's Print button sends the program's print command.
 constexpr int ID_FILE_PRINT = 57607;
-// Its Close button is the window's cancel.
-constexpr int kPreviewCloseId = 2;
+// Its Close button is the window's cancel, which the desktop's close button
+// sends too.
+constexpr int kPreviewCloseId = platform::kIdCancel;
 
 class CViewPrintPreview : public platform::Window {
   public:

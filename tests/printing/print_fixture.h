@@ -78,6 +78,8 @@ class PrintingTest : public ::testing::Test {
     void TearDown() override {
         ClearImage(CoverImage);
         ClearImage(SecondImage);
+        GlobalPrintDialog.AnswerForTests(
+            [](std::string&, platform::DeviceMode&) { return platform::kDialogCancel; });
     }
 
     // The print dialog as the previous job left it: on `queue` with the

@@ -3,16 +3,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "../platform/print/print_test_support.h"
+#include "../support/own_display.h"
 #include "config/language_table.h"
 #include "controls/scale.h"
 #include "platform/text/codecs.h"
@@ -24,50 +21,10 @@
 // Last: the X headers define names (None, Status) that others use.
 #include <gdk/gdkx.h>
 
-extern char** environ;
-
 namespace print_test {
 namespace {
 
 constexpr COLORREF kCover = 0x404040;
-
-// An X server of this test's own, so that no other test's window covers
-// the one the screenshot is taken of.
-class PrivateXvfb {
-  public:
-    PrivateXvfb() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(),  "-screen", "0",    "1280x1024x24",
-                              "-dpi", "96",         "-nolisten", "tcp",     nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
-        char buffer[32] = {};
-        ssize_t n = pid_ ? read(fds[0], buffer, sizeof buffer - 1) : 0;
-        close(fds[0]);
-        if (n > 0)
-            display_ = ":" + std::to_string(std::atoi(buffer));
-    }
-    ~PrivateXvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 GtkWindow* NativeWindow(const char* title) {
     GtkWindow* found = nullptr;
@@ -118,8 +75,7 @@ class PreviewOnScreenTest : public PrintingTest {
     void SetUp() override {
         PrintingTest::SetUp();
         ASSERT_TRUE(UsePrivateCupsd());
-        ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
-        setenv("DISPLAY", xvfb.display().c_str(), 1);
+        ASSERT_TRUE(display.ok()) << "Xvfb did not start";
         ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
         host.emplace();
         SetDisplayScale(host->ScreenDpi());
@@ -136,7 +92,7 @@ class PreviewOnScreenTest : public PrintingTest {
         PrintingTest::TearDown();
     }
 
-    PrivateXvfb xvfb;
+    test_support::OwnDisplay display;  // DISPLAY points at it
     std::optional<platform::GtkHost> host;
     platform::Window mainWindow;
 };
@@ -162,8 +118,7 @@ TEST_F(PreviewOnScreenTest, OpensDrawsItsPageAndClosesBackToTheMainWindow) {
     // The screenshot: the window's own pixels as the X server shows them.
     std::string png = std::string(PLAKATO_BIN_DIR) + "/../print-preview-screen.png";
     int status = -1;
-    print_test::Run({"import", "-display", xvfb.display(), "-window", Xid(native), "png:" + png},
-                    &status);
+    print_test::Run({"import", "-window", Xid(native), "png:" + png}, &status);
     ASSERT_EQ(status, 0);
     cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);

@@ -8,6 +8,7 @@
 
 #include "../platform/print/print_test_support.h"
 #include "config/language_table.h"
+#include "controls/message_box.h"
 #include "controls/scale.h"
 #include "platform/text/codecs.h"
 #include "platform/ui/dialog.h"
@@ -207,6 +208,31 @@ TEST_F(PrintPreviewTest, PreviewThatCannotStartBringsTheMainWindowBack) {
     ASSERT_TRUE(UsePrivateCupsd());
     Open();
     EXPECT_FALSE(mainWindow.IsVisible());
+}
+
+// Without hooks of the window half, the program's message box says it.
+TEST_F(PrintPreviewTest, MessagesGoToTheProgramsMessageBox) {
+    dialog.m_printHooks = nullptr;
+    std::wstring title;
+    auto answer = [&](platform::Window& box) {
+        title = static_cast<CModernUIMessageBox&>(box).m_title;
+        host.Key(box, platform::kKeyReturn);
+    };
+
+    OptCheckForPrintableArea = 1;
+    TemplateList.m_templates = {MakeTemplate(0, 0, 120, 120)};
+    host.ScriptModal(answer);
+    CViewPrintPreview& preview = Open();
+    EXPECT_EQ(title, GetText(4004));
+    preview.OnCommand(kPreviewCloseId, platform::kClicked, preview);
+
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    cupsSetServer("127.0.0.1:1");
+    host.ScriptModal(answer);
+    dialog.OnPrintPreview();
+    EXPECT_EQ(title, L"The print preview cannot be shown.");
+    EXPECT_EQ(host.ScriptedStepsLeft(), 0u);
+    ExpectBackAtTheMainWindow();
 }
 
 }  // namespace

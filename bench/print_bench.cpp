@@ -1,0 +1,187 @@
+// Produces one A4 page with a 24-megapixel cover at 600 and at 1200 dpi, as
+// a plain cover and as a disc label, each in a process of its own (read the
+// JPEG, lay out, draw, write the PDF), beside glabels-3-batch printing a CD
+// label of the same picture to PDF in the same run; prints the times, the
+// peak memory and the ratios. Run by hand:  print_bench [folder]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "bench_run.h"
+#include "image_bench_files.h"
+#include "platform/print/device_caps.h"
+#include "platform/print/pdf_document.h"
+#include "printing/main_dialog.h"
+#include "printing/print_values.h"
+#include "templates/cover_template.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr int kRuns = 3;
+// The CD label both programs print: 117 mm across with a 41 mm hole.
+constexpr double kLabelMm = 117.0;
+constexpr double kHoleMm = 41.0;
+constexpr const char* kGlabels = "/usr/bin/glabels-3-batch";
+
+// A4 with 12 points of unprintable margin all round.
+platform::Paper A4() {
+    platform::Paper paper;
+    paper.keyword = "A4";
+    paper.name = L"A4";
+    paper.width = 595;
+    paper.length = 842;
+    paper.left = 12;
+    paper.bottom = 12;
+    paper.right = 583;
+    paper.top = 830;
+    return paper;
+}
+
+CoverTemplate BenchTemplate(bool label) {
+    CoverTemplate t;
+    t.X = COORD_AUTO;
+    t.Width = label ? kLabelMm : 120;
+    t.Height = label ? kLabelMm : 120;
+    t.Label = label ? 1 : 0;
+    t.HoleSize = label ? kHoleMm : 0;
+    return t;
+}
+
+bool CopyFile(std::FILE* from, const std::string& to) {
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, from)) > 0) {
+        out.write(buffer, std::streamsize(n));
+    }
+    return !std::ferror(from) && out.good();
+}
+
+// The child's work: the page as the print job makes it, written to `pdf`.
+int PrintOnePage(int dpi, bool label, const std::string& jpeg, const std::string& pdf) {
+    if (!ReadImageFile(CoverImage, std::filesystem::path(jpeg).wstring(), 3)) {
+        return 1;
+    }
+    OptCheckForPrintableArea = 0;
+    TemplateList.m_templates = {BenchTemplate(label)};
+    CMainDialog dialog;
+    dialog.m_selectedTemplate = 0;
+    SecondTemplateIndex = 0;
+
+    const platform::Paper paper = A4();
+    const platform::DeviceCaps caps = platform::PageCaps(paper, {"", dpi, dpi});
+    platform::PdfDocument document(paper.width, paper.length);
+    if (!document.ok()) {
+        return 1;
+    }
+    bool drawn = false;
+    CPrintInfo info;
+    {
+        platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
+        platform::DeviceContext page(document.surface(), 72.0 / dpi);
+        page.OffsetOrigin(caps.offsetX, caps.offsetY);
+        page.IntersectClipRect({0, 0, caps.printableWidth, caps.printableHeight});
+        info.m_rectDraw = {0, 0, caps.printableWidth, caps.printableHeight};
+        dialog.BeginPrinting(PrintTarget{measure, caps}, &info);
+        drawn = dialog.PrintPage(PrintTarget{page, caps}, &info);
+    }
+    if (!drawn || !document.EndPage() || !document.Finish()) {
+        return 1;
+    }
+    return CopyFile(document.file(), pdf) ? 0 : 1;
+}
+
+// A glabels document: one CD label on an A4 sheet, the picture over it.
+bool WriteGlabelsDocument(const std::string& path, const std::string& jpeg) {
+    const double radius = kLabelMm / 2 / 25.4 * 72;
+    const double hole = kHoleMm / 2 / 25.4 * 72;
+    std::ofstream out(path, std::ios::trunc);
+    out << "<?xml version=\"1.0\"?>\n"
+        << "<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
+        << "  <Template brand=\"Bench\" part=\"CD\" size=\"A4\" description=\"CD label\">\n"
+        << "    <Meta category=\"label\"/>\n"
+        << "    <Label-cd id=\"0\" radius=\"" << radius << "pt\" hole=\"" << hole
+        << "pt\" waste=\"0pt\">\n"
+        << "      <Layout nx=\"1\" ny=\"1\" x0=\"" << (595 - 2 * radius) / 2
+        << "pt\" y0=\"60pt\" dx=\"0pt\" dy=\"0pt\"/>\n"
+        << "    </Label-cd>\n"
+        << "  </Template>\n"
+        << "  <Objects id=\"0\" rotate=\"False\">\n"
+        << "    <Object-image x=\"0pt\" y=\"0pt\" w=\"" << 2 * radius << "pt\" h=\"" << 2 * radius
+        << "pt\" src=\"" << jpeg
+        << "\" lock_aspect_ratio=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" "
+           "a5=\"0\"/>\n"
+        << "  </Objects>\n"
+        << "</Glabels-document>\n";
+    return out.good();
+}
+
+struct Measure {
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+Measure Measured(const std::vector<std::string>& args) {
+    Measure m;
+    m.seconds = bench::BestOf(kRuns, [&] { return bench::Run(args, &m.peakKb); });
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "--page") == 0) {
+        return PrintOnePage(std::atoi(argv[2]), std::strcmp(argv[3], "label") == 0, argv[4],
+                            argv[5]);
+    }
+    const std::string folder = argc > 1 ? argv[1] : "/tmp/plakato-print-bench";
+    std::filesystem::create_directories(folder);
+    const std::string jpeg = folder + "/cover.jpg";
+    if (!std::filesystem::exists(jpeg) && !image_bench::WriteJpeg(jpeg, kWidth, kHeight)) {
+        return 1;
+    }
+    const double decodedKb = static_cast<double>(kWidth) * kHeight * 3 / 1024;
+    std::printf("%d x %d JPEG cover in %s, one A4 page each, best of %d runs\n", kWidth, kHeight,
+                folder.c_str(), kRuns);
+    std::printf("decoded picture: %.0f KB\n\n", decodedKb);
+
+    bool peer = std::filesystem::exists(kGlabels);
+    Measure glabels;
+    if (peer) {
+        const std::string document = folder + "/cd-label.glabels";
+        if (!WriteGlabelsDocument(document, jpeg)) {
+            return 1;
+        }
+        glabels = Measured({kGlabels, "-o", folder + "/glabels.pdf", document});
+        std::printf("%-24s %8.0f ms  peak %7ld KB (%.2f x picture)\n", "glabels-3-batch CD label",
+                    glabels.seconds * 1e3, glabels.peakKb, glabels.peakKb / decodedKb);
+    } else {
+        std::printf(
+            "glabels-3-batch is not installed (Debian package glabels): "
+            "no peer figures, no time ratios\n");
+    }
+
+    for (const char* kind : {"plain", "label"}) {
+        for (int dpi : {600, 1200}) {
+            const std::string pdf =
+                folder + "/plakato-" + kind + "-" + std::to_string(dpi) + ".pdf";
+            Measure ours =
+                Measured({"/proc/self/exe", "--page", std::to_string(dpi), kind, jpeg, pdf});
+            std::printf("%-6s cover at %4d dpi     %8.0f ms  peak %7ld KB (%.2f x picture)", kind,
+                        dpi, ours.seconds * 1e3, ours.peakKb, ours.peakKb / decodedKb);
+            if (peer) {
+                std::printf("  time / glabels %.2f", ours.seconds / glabels.seconds);
+            }
+            std::printf("\n");
+        }
+    }
+    std::printf("\ngoal: time / glabels below 1; peak at 1200 dpi at most 2 x picture\n");
+    return 0;
+}
