@@ -1,11 +1,13 @@
 // The main window. This header holds its printing half: the page layout,
 // the cover drawing, the print job and the print preview, with the members
 // they keep. The window half (controls, layout, commands) is added to this
-// class by the main window; printing reaches the user only through the
-// PrintWindowHooks the window half provides, so that tests can drive the
-// printing half without a window.
+// class by the main window. Printing reaches the user only through
+// PrintWindowHooks (the program's message box unless the window half or a
+// test puts its own in place), so that tests can drive the printing half
+// without a window.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/gfx/geometry.h"
@@ -14,18 +16,18 @@
 #include "platform/print/printer.h"
 #include "printing/cover_layout.h"
 #include "printing/print_info.h"
+#include "printing/print_messages.h"
 #include "printing/print_target.h"
 
-// What printing asks of the window around it.
-class PrintWindowHooks {
-  public:
-    virtual ~PrintWindowHooks() = default;
-    // The modal message that a cover was moved into the printable area.
-    virtual void ShowPrintAreaWarning() = 0;
-};
+class CViewPrintPreview;
 
 class CMainDialog {
   public:
+    CMainDialog();
+    ~CMainDialog();
+    CMainDialog(const CMainDialog&) = delete;
+    CMainDialog& operator=(const CMainDialog&) = delete;
+
     // Page layout.
     void BeginPrinting(const PrintTarget& dc, CPrintInfo* info);
     void CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,
@@ -44,7 +46,16 @@ class CMainDialog {
     // on `printer`; for a disc-tray template also learns the tray letter.
     void PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode);
 
-    PrintWindowHooks* m_printHooks = nullptr;
+    // The print preview: hides the program's main window (platform's
+    // MainWindow) and shows the sheet in a window of its own, which is the
+    // main window until it closes. While one is open, only brings it to the
+    // front.
+    void OnPrintPreview();
+
+    PrintWindowHooks& Hooks() { return m_printHooks ? *m_printHooks : m_messageHooks; }
+
+    PrintWindowHooks* m_printHooks = nullptr;  // null: the program's message box
+    MessageBoxPrintHooks m_messageHooks;
 
     int m_selectedTemplate = 0;
     std::wstring m_coverFileName;  // the file-name part of the main image's path
@@ -57,6 +68,9 @@ class CMainDialog {
     CoverLayout m_secondLayout;
     bool m_printAreaWarned = false;
     bool m_previewOpen = false;
+    // The last preview; hidden, not destroyed, when it ends, because it ends
+    // inside its own handlers. The next preview replaces it.
+    std::unique_ptr<CViewPrintPreview> m_preview;
 };
 
 // The number of the printer's disc-tray paper (its place in the printer's

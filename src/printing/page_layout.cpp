@@ -89,8 +89,7 @@ void CMainDialog::CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverL
         changed =
             KeepInside(layout.y, layout.height, m_printOffset.y, m_printableSize.height) || changed;
         if (changed && !m_printAreaWarned) {
-            if (m_printHooks)
-                m_printHooks->ShowPrintAreaWarning();
+            Hooks().ShowPrintAreaWarning();
             m_printAreaWarned = true;
         }
     }

@@ -1,3 +1,6 @@
+#include <memory>
+#include <optional>
+
 #include "app/options.h"
 #include "platform/print/choice_map.h"
 #include "platform/print/printer_device_context.h"
@@ -64,39 +67,41 @@ void CMainDialog::PrepareDeviceMode(const platform::Printer& printer, platform::
 void CMainDialog::OnPrint() {
     if (GlobalPrintDialog.GetDefaults())
         if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
-            PrepareDeviceMode(*GlobalPrintDialog.m_printer, *mode);
+            if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
+                PrepareDeviceMode(*held, *mode);
 
-    if (!GlobalPrintDialog.DoModal())
+    if (GlobalPrintDialog.DoModal() != platform::kDialogOk)
         return;
 
-    platform::PrinterDeviceContext printer(*GlobalPrintDialog.m_printer,
-                                           *GlobalPrintDialog.m_devMode);
+    std::unique_ptr<platform::PrinterDeviceContext> printer = GlobalPrintDialog.CreatePrinterDC();
+    if (!printer)
+        return;  // the chosen printer is gone: nothing was started
     CPrintInfo info;
-    info.m_rectDraw = {0, 0, printer.caps().printableWidth, printer.caps().printableHeight};
+    info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     std::wstring jobName = OptMaskPrintJobName != 0
                                ? OptPrintJobName
                                : platform::Format(L"Plakato - %s", m_coverFileName);
 
-    bool success = printer.StartDoc(jobName) > 0;
+    bool success = printer->StartDoc(jobName) > 0;
     if (success) {
         // The layout reads the printer's capabilities only; pages are drawn
         // on the printer's page context.
         platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
-        BeginPrinting(PrintTarget{measure, printer.caps()}, &info);
+        BeginPrinting(PrintTarget{measure, printer->caps()}, &info);
         for (int p = info.m_minPage; p <= info.m_maxPage && success; ++p) {
-            success = printer.StartPage() > 0 && printer.page();
+            success = printer->StartPage() > 0 && printer->page();
             if (!success)
                 break;
             info.m_nCurPage = p;
-            success = PrintPage(PrintTarget{*printer.page(), printer.caps()}, &info);
-            success = printer.EndPage() > 0 && success;
+            success = PrintPage(PrintTarget{*printer->page(), printer->caps()}, &info);
+            success = printer->EndPage() > 0 && success;
         }
     }
 
     m_printAreaWarned = false;
     if (success)
-        printer.EndDoc();
+        printer->EndDoc();
     else
-        printer.AbortDoc();
+        printer->AbortDoc();
 }

@@ -11,23 +11,6 @@ constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
 
-// A picture whose rows take the colour `rowColor` gives them.
-template <typename F>
-CxImage MakePicture(int width, int height, F rowColor) {
-    CxImage image;
-    EXPECT_TRUE(image.Create(width, height, 24));
-    for (int y = 0; y < height; ++y) {
-        COLORREF c = rowColor(y);
-        uint8_t* row = image.Row(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = platform::BlueOf(c);
-            row[3 * x + 1] = platform::GreenOf(c);
-            row[3 * x + 2] = platform::RedOf(c);
-        }
-    }
-    return image;
-}
-
 class CoverDrawingTest : public PrintingTest {
   protected:
     // A page of 254 dpi (0.1 mm per unit) with a 1 mm unprintable margin;
@@ -47,11 +30,6 @@ class CoverDrawingTest : public PrintingTest {
         EXPECT_TRUE(dialog.PrintPage(page, &info));
     }
     COLORREF At(int x, int y) { return memory.Bitmap()->PixelAt(x, y); }
-
-    void TearDown() override {
-        ClearImage(CoverImage);
-        ClearImage(SecondImage);
-    }
 
     platform::DeviceCaps caps;
     platform::DeviceContext memory = platform::DeviceContext::CreateMemory(1, 1);

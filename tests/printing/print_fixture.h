@@ -1,11 +1,16 @@
 // Shared pieces of the printing tests: a main window's printing half with
-// a counted warning, templates made by the test, and fake printer pages.
+// counted messages, templates and pictures made by the test, fake printer
+// pages, and the print dialog answered on queues of the private cupsd.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/options.h"
+#include "platform/gfx/color.h"
 #include "printing/main_dialog.h"
+#include "printing/print_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 
@@ -14,7 +19,9 @@ namespace print_test {
 class CountingHooks : public PrintWindowHooks {
   public:
     void ShowPrintAreaWarning() override { ++warnings; }
+    void ReportPreviewFailure(const std::wstring& reason) override { failure = reason; }
     int warnings = 0;
+    std::wstring failure;
 };
 
 // A4 at 254 dpi, so that a tenth of a millimetre is one device unit; the
@@ -32,7 +39,30 @@ inline CoverTemplate MakeTemplate(double x, double y, double width, double heigh
     return t;
 }
 
-// Resets the program-wide values the printing code reads.
+// A 24-bit picture whose rows take the colour `rowColor` gives them.
+template <typename F>
+CxImage MakePicture(int width, int height, F rowColor) {
+    CxImage image;
+    EXPECT_TRUE(image.Create(width, height, 24));
+    for (int y = 0; y < height; ++y) {
+        COLORREF c = rowColor(y);
+        uint8_t* row = image.Row(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = platform::BlueOf(c);
+            row[3 * x + 1] = platform::GreenOf(c);
+            row[3 * x + 2] = platform::RedOf(c);
+        }
+    }
+    return image;
+}
+
+inline CxImage SolidPicture(int width, int height, COLORREF color) {
+    return MakePicture(width, height, [color](int) { return color; });
+}
+
+// Resets the program-wide values the printing code reads. The print dialog
+// is answered Cancel unless a test answers it otherwise, so that no test
+// ever waits for a user.
 class PrintingTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -43,10 +73,29 @@ class PrintingTest : public ::testing::Test {
         OptNrCoversPrinted = 0;
         SecondTemplateIndex = 0;
         dialog.m_printHooks = &hooks;
+        AnswerPrintDialog(false);
+    }
+    void TearDown() override {
+        ClearImage(CoverImage);
+        ClearImage(SecondImage);
+    }
+
+    // The print dialog as the previous job left it: on `queue` with the
+    // printer's defaults. Each run of it gives OK or Cancel.
+    void UseQueue(const std::string& queue, bool ok = true) {
+        GlobalPrintDialog.HoldForTests(queue, platform::DeviceMode{});
+        AnswerPrintDialog(ok);
+    }
+    void AnswerPrintDialog(bool ok) {
+        GlobalPrintDialog.AnswerForTests([this, ok](std::string&, platform::DeviceMode&) {
+            ++printDialogs;
+            return ok ? platform::kDialogOk : platform::kDialogCancel;
+        });
     }
 
     CMainDialog dialog;
     CountingHooks hooks;
+    int printDialogs = 0;
 };
 
 }  // namespace print_test

@@ -2,13 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "../platform/print/print_test_support.h"
 #include "platform/text/codecs.h"
 #include "print_fixture.h"
-#include "printing/print_dialog.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
 
@@ -120,47 +116,15 @@ class PrintJobTest : public DeviceModeTest {
         OptMaskPrintJobName = 0;
         OptPrintJobName = L"Microsoft Word - Document1";
         dialog.m_coverFileName = L"album-front.jpg";
-        CoverImage.Create(60, 60, 24);
-        for (int y = 0; y < 60; ++y)
-            std::fill(CoverImage.Row(y), CoverImage.Row(y) + 180, 0);  // black
+        CoverImage = SolidPicture(60, 60, 0x000000);
     }
-    void TearDown() override {
-        GlobalPrintDialog = CPrintDialog{};
-        ClearImage(CoverImage);
-    }
-    // The dialog as the previous job left it: on `queue`, answered with `ok`.
-    void UseQueue(const std::string& queue, bool ok = true) {
-        GlobalPrintDialog.m_printer = platform::LoadPrinter(queue);
-        ASSERT_TRUE(GlobalPrintDialog.m_printer);
-        GlobalPrintDialog.m_devMode = platform::DeviceMode{};
-        GlobalPrintDialog.run = [ok](CPrintDialog&) { return ok; };
-    }
-    int LastJob(const std::string& queue) {
-        cups_job_t* jobs = nullptr;
-        int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-        int id = n > 0 ? jobs[0].id : 0;
-        for (int i = 0; i < n; ++i)
-            id = std::max(id, jobs[i].id);
-        cupsFreeJobs(n, jobs);
-        return id;
-    }
-    // The page of the printed PDF at 600 dpi, grey: one byte per pixel.
-    std::string Render(const std::string& pdf, int* width, int* height) {
-        std::string out = print_test::Run({"pdftoppm", "-r", "600", "-gray", "-singlefile", pdf});
-        std::istringstream in(out);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> *width >> *height >> maxValue;
-        in.get();
-        EXPECT_EQ(magic, "P5");
-        return out.substr(size_t(in.tellg()));
-    }
+    platform::DeviceMode& HeldMode() { return *GlobalPrintDialog.GetDevMode(); }
 };
 
 TEST_F(PrintJobTest, PrintsAPlainCoverWithTheTemplatesSettings) {
     std::string queue = AddQueue("Plain", "photo.ppd");
     UseQueue(queue);
-    GlobalPrintDialog.m_devMode->paper = "Letter";
+    HeldMode().paper = "Letter";
     CoverTemplate t = MakeTemplate(COORD_AUTO, 0, 120, 120);
     t.PaperSource = 14;
     t.MediaType = 3;
@@ -183,11 +147,10 @@ TEST_F(PrintJobTest, PrintsAPlainCoverWithTheTemplatesSettings) {
 
     std::string pdf = OutputPath(queue);
     EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("612 x 792 pts"), std::string::npos);
-    int w = 0, h = 0;
-    std::string pixels = Render(pdf, &w, &h);
-    ASSERT_EQ(w, 5100);
-    ASSERT_EQ(h, 6600);
-    auto at = [&](int x, int y) { return (unsigned char)pixels[size_t(y) * w + x]; };
+    GrayPixels page = RenderPdf600(pdf);
+    ASSERT_EQ(page.width, 5100);
+    ASSERT_EQ(page.height, 6600);
+    auto at = [&](int x, int y) { return page.At(x, y); };
     // The cover: 2834 dots square at (1133, 233), clipped to the printable
     // area, which begins 300 dots from the top.
     EXPECT_LT(at(1140, 310), 64);
@@ -217,7 +180,7 @@ TEST_F(PrintJobTest, CancelPrintsNothingAndKeepsTheDeviceMode) {
     dialog.OnPrint();
     EXPECT_EQ(JobCount(queue), 0);
     EXPECT_EQ(OptNrCoversPrinted, 0);
-    EXPECT_EQ(GlobalPrintDialog.m_devMode->paper, "CDTrayG");
+    EXPECT_EQ(HeldMode().paper, "CDTrayG");
 }
 
 TEST_F(PrintJobTest, DiscTrayPrintLearnsTheTrayLetter) {

@@ -1,6 +1,5 @@
 #include "platform/print/print_dialog.h"
 
-
 #include <cmath>
 
 #include "platform/print/choice_map.h"
@@ -188,7 +187,25 @@ void PrintDialog::ReadBack(GtkPrintUnixDialog* dialog) {
     mode_ = mode;
 }
 
+#ifdef PLAKATO_TEST_HOOKS
+void PrintDialog::HoldForTests(std::string printer, DeviceMode mode) {
+    printer_ = std::move(printer);
+    mode_ = std::move(mode);
+}
+#endif
+
 int PrintDialog::DoModal(GtkWindow* parent) {
+#ifdef PLAKATO_TEST_HOOKS
+    if (answer_) {
+        std::string printer = printer_;
+        DeviceMode mode = mode_.value_or(DeviceMode{});
+        if (answer_(printer, mode) != kDialogOk)
+            return kDialogCancel;
+        printer_ = printer;
+        mode_ = mode;
+        return kDialogOk;
+    }
+#endif
     std::optional<Printer> printer = LoadCurrentPrinter();
     GtkWidget* widget = gtk_print_unix_dialog_new(nullptr, parent);
     auto* dialog = GTK_PRINT_UNIX_DIALOG(widget);

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,19 @@ class PrintDialog {
     // with `error` set when the printer cannot be read.
     std::unique_ptr<PrinterDeviceContext> CreatePrinterDC(std::string* error = nullptr) const;
 
+#ifdef PLAKATO_TEST_HOOKS
+    // Tests play the user without a display. The dialog holds `printer` and
+    // `mode` as a previous job left them.
+    void HoldForTests(std::string printer, DeviceMode mode);
+    // From now on DoModal asks `answer` instead of showing GTK's dialog: it
+    // gets the held printer and device mode, may change both, and gives
+    // kDialogOk or kDialogCancel.
+    using Answer = std::function<int(std::string& printer, DeviceMode& mode)>;
+    void AnswerForTests(Answer answer) {
+        answer_ = std::move(answer);
+    }
+#endif
+
   private:
     void Seed(GtkPrintUnixDialog* dialog, const Printer* printer);
     void ReadBack(GtkPrintUnixDialog* dialog);
@@ -55,6 +69,9 @@ class PrintDialog {
     std::string printer_;
     std::optional<DeviceMode> mode_;
     GtkPrintSettings* settings_ = nullptr;  // GTK's settings of the last job
+#ifdef PLAKATO_TEST_HOOKS
+    Answer answer_;
+#endif
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -104,6 +105,42 @@ int JobCount(const std::string& queue) {
     int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(n, jobs);
     return n;
+}
+
+int LastJob(const std::string& queue) {
+    cups_job_t* jobs = nullptr;
+    int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < n; ++i)
+        id = std::max(id, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return id;
+}
+
+GrayPixels RenderPdf600(const std::string& pdf, int x, int y, int w, int h) {
+    std::vector<std::string> argv = {"pdftoppm", "-r",        "600", "-gray",      "-aa",
+                                     "no",       "-aaVector", "no",  "-singlefile"};
+    if (w > 0)
+        argv.insert(argv.end(), {"-x", std::to_string(x), "-y", std::to_string(y), "-W",
+                                 std::to_string(w), "-H", std::to_string(h)});
+    argv.push_back(pdf);
+    std::string out = Run(argv);
+    std::istringstream in(out);
+    std::string magic;
+    GrayPixels page;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P5");
+    EXPECT_EQ(maxValue, 255);
+    std::streamoff start = in.tellg();
+    if (start > 0 && size_t(start) <= out.size())
+        page.data = out.substr(size_t(start));
+    if (page.data.size() < size_t(page.width) * size_t(page.height)) {
+        ADD_FAILURE() << "pdftoppm gave " << page.data.size() << " bytes";
+        page.width = page.height = 0;
+    }
+    return page;
 }
 
 std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job) {

@@ -30,5 +30,18 @@ std::string Run(const std::vector<std::string>& argv, int* status = nullptr);
 std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job);
 // The number of jobs the queue has ever had, finished ones included.
 int JobCount(const std::string& queue);
+// The id of the queue's newest job; 0 when it has none.
+int LastJob(const std::string& queue);
+
+// Grey pixels of the first page of a PDF at 600 dpi, not antialiased.
+struct GrayPixels {
+    int width = 0;
+    int height = 0;
+    std::string data;  // one byte per pixel, rows top-down
+
+    int At(int x, int y) const { return (unsigned char)data[size_t(y) * width + x]; }
+};
+// The part of w x h pixels from (x, y); the whole page when w is 0.
+GrayPixels RenderPdf600(const std::string& pdf, int x = 0, int y = 0, int w = 0, int h = 0);
 
 }  // namespace print_test

@@ -24,24 +24,9 @@ class PrinterJob : public testing::Test {
         return std::make_unique<PrinterDeviceContext>(printer ? *printer : Printer{}, mode);
     }
 
-    // The printed page as gray pixels at 600 dpi: the part from (x, y) of
-    // w x h pixels.
-    std::vector<unsigned char> Pixels(int x, int y, int w, int h) {
-        std::string out =
-            print_test::Run({"pdftoppm", "-r", "600", "-gray", "-aa", "no", "-aaVector", "no", "-x",
-                             std::to_string(x), "-y", std::to_string(y), "-W", std::to_string(w),
-                             "-H", std::to_string(h), print_test::OutputPath(queue_)});
-        std::istringstream in(out);
-        std::string magic;
-        int width = 0, height = 0, max = 0;
-        in >> magic >> width >> height >> max;
-        in.get();
-        EXPECT_EQ(magic, "P5");
-        EXPECT_EQ(width, w);
-        EXPECT_EQ(height, h);
-        std::vector<unsigned char> pixels(size_t(w) * h);
-        in.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()));
-        return pixels;
+    // The printed page at 600 dpi: the part from (x, y) of w x h pixels.
+    print_test::GrayPixels Pixels(int x, int y, int w, int h) {
+        return print_test::RenderPdf600(print_test::OutputPath(queue_), x, y, w, h);
     }
 
     std::string PageSize() {
@@ -87,14 +72,16 @@ TEST_F(PrinterJob, PlainCoverPrintsOnTheDefaultPaper) {
 
     // The black square's corner sits on the printable area's (150, 300);
     // nothing outside that area is printed.
-    std::vector<unsigned char> corner = Pixels(140, 290, 20, 20);
-    EXPECT_EQ(corner[0], 255);            // (140, 290): outside
-    EXPECT_EQ(corner[10 * 20 + 10], 0);   // (150, 300): the first printable dot
-    EXPECT_EQ(corner[9 * 20 + 15], 255);  // (155, 299)
-    std::vector<unsigned char> end = Pixels(4940, 6290, 20, 20);
-    EXPECT_EQ(end[9 * 20 + 9], 0);     // (4949, 6299): the last printable dot
-    EXPECT_EQ(end[10 * 20 + 5], 255);  // (4945, 6300)
-    EXPECT_EQ(end[5 * 20 + 10], 255);  // (4950, 6295)
+    print_test::GrayPixels corner = Pixels(140, 290, 20, 20);
+    ASSERT_EQ(corner.width, 20);
+    EXPECT_EQ(corner.At(0, 0), 255);   // (140, 290): outside
+    EXPECT_EQ(corner.At(10, 10), 0);   // (150, 300): the first printable dot
+    EXPECT_EQ(corner.At(15, 9), 255);  // (155, 299)
+    print_test::GrayPixels end = Pixels(4940, 6290, 20, 20);
+    ASSERT_EQ(end.width, 20);
+    EXPECT_EQ(end.At(9, 9), 0);     // (4949, 6299): the last printable dot
+    EXPECT_EQ(end.At(5, 10), 255);  // (4945, 6300)
+    EXPECT_EQ(end.At(10, 5), 255);  // (4950, 6295)
 }
 
 TEST_F(PrinterJob, DiscTrayCoverCarriesTheTrayChoices) {

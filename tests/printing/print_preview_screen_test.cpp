@@ -1,0 +1,199 @@
+// The print preview on a real display: a private Xvfb, the GTK host, a
+// screenshot taken with ImageMagick's import and a click given by xdotool.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "../platform/print/print_test_support.h"
+#include "config/language_table.h"
+#include "controls/scale.h"
+#include "platform/text/codecs.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/gtk_host.h"
+#include "print_fixture.h"
+#include "printing/print_preview.h"
+
+// Last: the X headers define names (None, Status) that others use.
+#include <gdk/gdkx.h>
+
+extern char** environ;
+
+namespace print_test {
+namespace {
+
+constexpr COLORREF kCover = 0x404040;
+
+// An X server of this test's own, so that no other test's window covers
+// the one the screenshot is taken of.
+class PrivateXvfb {
+  public:
+    PrivateXvfb() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(),  "-screen", "0",    "1280x1024x24",
+                              "-dpi", "96",         "-nolisten", "tcp",     nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        char buffer[32] = {};
+        ssize_t n = pid_ ? read(fds[0], buffer, sizeof buffer - 1) : 0;
+        close(fds[0]);
+        if (n > 0)
+            display_ = ":" + std::to_string(std::atoi(buffer));
+    }
+    ~PrivateXvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+GtkWindow* NativeWindow(const char* title) {
+    GtkWindow* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        const char* t = gtk_window_get_title(GTK_WINDOW(w->data));
+        if (t && std::string(t) == title)
+            found = GTK_WINDOW(w->data);
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// Runs the loop until `done`, giving up after about ten seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (done())
+            return true;
+        g_usleep(10000);
+    }
+    return false;
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        gdk_display_sync(gdk_display_get_default());
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        g_usleep(20000);
+    }
+}
+
+std::string Xid(GtkWindow* window) {
+    return std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window))));
+}
+
+COLORREF PixelOf(cairo_surface_t* shot, int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot);
+    uint32_t rgb = reinterpret_cast<const uint32_t*>(row)[x];
+    return platform::MakeColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+class PreviewOnScreenTest : public PrintingTest {
+  protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        ASSERT_TRUE(UsePrivateCupsd());
+        ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", xvfb.display().c_str(), 1);
+        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        host.emplace();
+        SetDisplayScale(host->ScreenDpi());
+        SetDefaultTexts();
+        LanguageTable.SetDefaultText(1005, L"Print Preview");
+        TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+        CoverImage = SolidPicture(8, 8, kCover);
+    }
+    void TearDown() override {
+        dialog.m_preview.reset();
+        platform::SetMainWindow(nullptr);
+        mainWindow.DestroyWindow();
+        host.reset();
+        PrintingTest::TearDown();
+    }
+
+    PrivateXvfb xvfb;
+    std::optional<platform::GtkHost> host;
+    platform::Window mainWindow;
+};
+
+TEST_F(PreviewOnScreenTest, OpensDrawsItsPageAndClosesBackToTheMainWindow) {
+    mainWindow.CreateTopLevel(nullptr, {40, 40, 440, 340}, {}, L"Plakato");
+    platform::SetMainWindow(&mainWindow);
+    GtkWindow* mainNative = NativeWindow("Plakato");
+    ASSERT_NE(mainNative, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(mainNative)); }));
+
+    dialog.OnPrintPreview();
+    ASSERT_TRUE(dialog.m_previewOpen) << platform::ToUtf8(hooks.failure);
+    CViewPrintPreview& preview = *dialog.m_preview;
+    GtkWindow* native = NativeWindow("Plakato - Print Preview");
+    ASSERT_NE(native, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        return gtk_widget_get_mapped(GTK_WIDGET(native)) &&
+               !gtk_widget_get_mapped(GTK_WIDGET(mainNative));
+    }));
+    Settle();
+
+    // The screenshot: the window's own pixels as the X server shows them.
+    std::string png = std::string(PLAKATO_BIN_DIR) + "/../print-preview-screen.png";
+    int status = -1;
+    print_test::Run({"import", "-display", xvfb.display(), "-window", Xid(native), "png:" + png},
+                    &status);
+    ASSERT_EQ(status, 0);
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(shot), preview.WindowRect().width());
+    EXPECT_EQ(cairo_image_surface_get_height(shot), preview.WindowRect().height());
+    auto dot = [&](int x, int y) {
+        double s = preview.PageScale();
+        return PixelOf(shot, preview.PageRect().left + (int)(x * s),
+                       preview.PageRect().top + (int)(y * s));
+    };
+    EXPECT_EQ(dot(2550, 1650), kCover);         // the cover in the upper half
+    EXPECT_EQ(dot(2550, 4950), 0xFFFFFFu);      // white paper below it
+    EXPECT_EQ(PixelOf(shot, 2, 2), 0x2B2B2Bu);  // the button bar
+    cairo_surface_destroy(shot);
+
+    // Close, clicked as a user would.
+    platform::Rect close = preview.m_close.WindowRect();
+    print_test::Run({"xdotool", "mousemove", "--window", Xid(native),
+                     std::to_string((close.left + close.right) / 2),
+                     std::to_string((close.top + close.bottom) / 2), "click", "1"},
+                    &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.m_previewOpen; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return gtk_widget_get_mapped(GTK_WIDGET(mainNative)) &&
+               !gtk_widget_get_mapped(GTK_WIDGET(native));
+    }));
+    EXPECT_EQ(platform::MainWindow(), &mainWindow);
+    EXPECT_TRUE(mainWindow.IsVisible());
+}
+
+}  // namespace
+}  // namespace print_test
