@@ -32,7 +32,7 @@ const platform::DialogTemplate& PreviewPanelTemplate();
 
 // One control of the panel as the dialog and the chooser see it: its
 // caption and, for the check box 1028, its state.
-class FileDialogItem : public platform::WindowText {
+class FileDialogItem final : public platform::WindowText {
   public:
     explicit FileDialogItem(const platform::DialogItem& item)
         : m_item(item), m_text(item.caption) {}

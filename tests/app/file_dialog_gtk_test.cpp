@@ -12,7 +12,7 @@
 #include "platform/text/codecs.h"
 #include "platform/ui/notify.h"
 #include "tests/platform/files/temp_folder.h"
-#include "tests/support/own_display.h"
+#include "tests/support/private_display.h"
 
 namespace {
 
@@ -97,11 +97,7 @@ TEST(FileDialogOnGtk, ShowsThePictureAndChoosesIt) {
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
     g_setenv("XDG_CONFIG_HOME", home.native().c_str(), TRUE);
     g_setenv("XDG_DATA_HOME", home.native().c_str(), TRUE);
-    test_support::OwnDisplay display;
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    if (!gtk_init_check(nullptr, nullptr)) {
-        GTEST_SKIP() << "no display";
-    }
+    ASSERT_NE(test_support::PrivateDisplay::Get(), nullptr) << "no display of our own";
     std::wstring settings;
     SetSettingsTextForTest(&settings);
     home.WriteBytes("Photo.JPG", image_fixtures::Jpeg(64, 48, 3, std::string(64 * 48 * 3, 'x')));

@@ -30,8 +30,9 @@ class OffscreenHost : public Host {
     void Leave(Window& top, Point pos);
     void Wheel(Window& top, Point pos, int notches);
     void Key(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);
-    // Drops a text/uri-list at `pos` as a file manager would; false when
-    // no window there takes it or it names no local file.
+    // Drops a text/uri-list at `pos` as a file manager would, delivered at
+    // once (the GTK host delivers once the drag is over); false when no
+    // window there takes it or it names no local file.
     bool DropUriList(Window& top, Point pos, std::string_view uriList);
 
     // What happens when the next modal run starts: each run takes the next

@@ -9,7 +9,7 @@
 #include "platform/ui/drop.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/window.h"
-#include "tests/support/own_display.h"
+#include "tests/support/private_display.h"
 
 namespace platform {
 namespace {
@@ -52,11 +52,7 @@ void RunUntil(const std::function<bool()>& done, int maxIterations) {
 }
 
 TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
-    test_support::OwnDisplay display;
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    if (!gtk_init_check(nullptr, nullptr)) {
-        GTEST_SKIP() << "no display";
-    }
+    ASSERT_NE(test_support::PrivateDisplay::Get(), nullptr) << "no display of our own";
     GtkHost host;
     Window top;
     top.CreateTopLevel(nullptr, Rect::from_size(300, 200, 300, 200), {});
