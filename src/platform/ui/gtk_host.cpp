@@ -160,21 +160,6 @@ gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     return TRUE;
 }
 
-gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
-    // Only the normal place counts: a minimised or maximised window keeps
-    // the place it will come back to.
-    auto* n = static_cast<GtkHost::Native*>(data);
-    GdkWindow* window = gtk_widget_get_window(widget);
-    const int away =
-        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
-    if (window && (gdk_window_get_state(window) & away) == 0) {
-        int x = 0, y = 0;
-        gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
-        n->top->MovedByHost({x, y});
-    }
-    return FALSE;
-}
-
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
     // The desktop's close button asks like Escape does; the window decides.
     auto* n = static_cast<GtkHost::Native*>(data);
@@ -282,7 +267,6 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);
     g_signal_connect(n->window, "map-event", G_CALLBACK(OnMapped), n);
     InstallGtkDropTarget(n->area, top);
-    g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);
     natives_[&top] = n;
     ApplyGeometry(*n);
     ApplyIcon(*n);

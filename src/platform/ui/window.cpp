@@ -204,12 +204,6 @@ Point Window::ScreenToClient(Point p) const {
     return {p.x - origin.x, p.y - origin.y};
 }
 
-void Window::MovedByHost(Point screenTopLeft) {
-    if (topLevel_) {
-        rect_ = Rect::from_size(screenTopLeft, rect_.size());
-    }
-}
-
 void Window::Move(const Rect& rect) {
     if (rect == rect_) {
         return;

@@ -154,9 +154,6 @@ class Window : public WindowText {
     struct TopLevelData;
     TopLevelData* TopData() const { return top_.get(); }
     std::weak_ptr<Window*> WeakSelf() const { return self_; }
-    // The desktop moved a top-level window (the user dragged it): the new
-    // place, without telling the host again.
-    void MovedByHost(Point screenTopLeft);
 
   private:
     void Unlink();
