@@ -1,32 +1,39 @@
-// The main window. This header holds its printing half: the page layout,
+// The main window. This header holds its printing half (the page layout,
 // the cover drawing, the print job and the print preview, with the members
-// they keep. The window half (controls, layout, commands) is added to this
-// class by the main window. Printing reaches the user only through
-// PrintWindowHooks (the program's message box unless the window half or a
-// test puts its own in place), so that tests can drive the printing half
-// without a window.
+// they keep) and its window half (the controls, their layout and the
+// commands, in src/app/main_*.cpp). Printing reaches the user only through
+// PrintWindowHooks (the program's message box unless a test puts its own in
+// place), so that tests can drive the printing half without a window.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/cover_status.h"
+#include "controls/combo_box.h"
+#include "controls/header_control.h"
+#include "controls/tile.h"
+#include "platform/ui/dialog.h"
 
 #include "platform/gfx/geometry.h"
 #include "platform/image/kit.h"
 #include "platform/print/device_mode.h"
 #include "platform/print/printer.h"
 #include "printing/cover_layout.h"
+#include "printing/paper.h"
 #include "printing/print_info.h"
 #include "printing/print_messages.h"
 #include "printing/print_target.h"
 
 class CViewPrintPreview;
 
-class CMainDialog {
+class CMainDialog : public platform::Dialog, public CPaperOwner {
   public:
+    // Made on the stack by start-up and run with DoModal.
     CMainDialog();
-    ~CMainDialog();
-    CMainDialog(const CMainDialog&) = delete;
-    CMainDialog& operator=(const CMainDialog&) = delete;
+    ~CMainDialog() override;
 
     // Page layout.
     void BeginPrinting(const PrintTarget& dc, CPrintInfo* info);
@@ -71,7 +78,57 @@ class CMainDialog {
     // The last preview; hidden, not destroyed, when it ends, because it ends
     // inside its own handlers. The next preview replaces it.
     std::unique_ptr<CViewPrintPreview> m_preview;
+
+    // Window half: layout and translation.
+    bool OnInitDialog() override;
+    void TranslateControls();
+    bool OnEraseBackground(platform::DeviceContext& dc) override;
+    void OnMouseDown(const platform::MouseEvent& e) override;
+    bool OnPreTranslateKey(const platform::KeyEvent& e) override;
+    void OnCommand(int id, int code, platform::Window& from) override;
+    std::optional<uint32_t> OnBackgroundBrush(platform::Window& from) override;
+    void OnDestroy() override;
+
+    // Window half: commands.
+    void OnCloseButton();
+    void OnSelectImage();
+    void OnPaperClicked();
+    // False when the file is of no known type or could not be read.
+    bool OpenImageFile(const std::wstring& path, bool remember, bool second);
+    void FillTemplateCombo();
+    void RefreshPaper();
+    void OnTemplateSelChange();
+    void OnRotate();
+    void OnPaste();
+    void OnClear();
+    // The paper canvas's messages: one dropped file, or one of several
+    // (`position` 0 first, 1 middle, 2 last); the path is in DroppedFilePath.
+    int OnLoadImageMessage(int position);
+    int OnBatchListMessage(int position);
+    void OnPaperMessage(int message, int wParam) override;
+    // What the status line shows, in the current language.
+    void ShowCoverStatus(CoverStatus status);
+
+    CPaper m_paper;
+    CHeaderControl m_titleHeader;
+    CHeaderControl m_statusHeader;
+    std::array<CTile, 12> m_tiles;  // the eleven command tiles and the power tile
+    CModernUIComboBox m_templateCombo;
+    CoverStatus m_coverStatus = CoverStatus::NoImage;
+
+  private:
+    // The tile of control `id`, or null.
+    CTile* TileOf(int id);
+    // The selected template index inside the list, -1 for an empty list.
+    int ClampedTemplate(int index) const;
+    // Shows m_selectedTemplate in the combo box and on the canvas.
+    void ApplySelectedTemplate();
+    void StartBatchPrint();
 };
+
+// Keeps the folder of an opened cover as "Paths"/"LastUsed", where the image
+// file dialog starts.
+void RememberLastUsedPath(const std::wstring& path);
 
 // The number of the printer's disc-tray paper (its place in the printer's
 // list), or -1; fills DiscTrayPaperName when one is found.

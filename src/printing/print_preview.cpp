@@ -195,9 +195,6 @@ void CViewPrintPreview::OnFilePrint() {
     m_pDialog->OnPrint();
 }
 
-CMainDialog::CMainDialog() = default;
-CMainDialog::~CMainDialog() = default;
-
 void CMainDialog::OnPrintPreview() {
     if (m_previewOpen && m_preview) {
         m_preview->BringToTop();

@@ -1,0 +1,171 @@
+// The main window's speed: the time from the start of the program to its
+// first painted main window, and one repaint of the paper canvas with a
+// 24-megapixel cover on it. Run by hand; see README.md.
+#include <gtk/gtk.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/plakato_app.h"
+#include "controls/scale.h"
+#include "platform/ui/gtk_host.h"
+#include "platform/ui/offscreen_host.h"
+#include "platform/ui/resources.h"
+#include "printing/main_dialog.h"
+#include "printing/print_values.h"
+#include "templates/cover_template.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double NowMs() {
+    return Milliseconds(Clock::now().time_since_epoch());
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// In a child: the program's start-up on the display until the main
+// window's first frame has been painted; prints the clock at that moment.
+gboolean WatchForFirstPaint(gpointer) {
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* t = tops; t; t = t->next) {
+        GtkWidget* window = GTK_WIDGET(t->data);
+        GdkWindow* gdk = gtk_widget_get_window(window);
+        if (!gtk_widget_get_mapped(window) || !gdk) {
+            continue;
+        }
+        g_signal_connect(gdk_window_get_frame_clock(gdk), "after-paint",
+                         G_CALLBACK(+[](GdkFrameClock*, gpointer) {
+                             std::printf("%.3f\n", NowMs());
+                             std::fflush(stdout);
+                             std::_Exit(0);
+                         }),
+                         nullptr);
+        g_list_free(tops);
+        return G_SOURCE_REMOVE;
+    }
+    g_list_free(tops);
+    return G_SOURCE_CONTINUE;
+}
+
+int FirstPaintChild(int argc, char** argv) {
+    gtk_init(&argc, &argv);
+    platform::GtkHost host;
+    platform::InstallResourceImages();
+    g_timeout_add(1, WatchForFirstPaint, nullptr);
+    theApp.InitInstance();
+    return 1;  // the window closed before it was painted
+}
+
+void BenchFirstPaint(const char* self) {
+    std::vector<double> runs;
+    for (int i = 0; i < 7; ++i) {
+        int out[2];
+        if (pipe(out) != 0) {
+            std::perror("pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char* args[] = {const_cast<char*>(self), const_cast<char*>("--first-paint"), nullptr};
+        const double started = NowMs();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0) {
+            std::perror("posix_spawn");
+            return;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char text[64] = {};
+        ssize_t n = read(out[0], text, sizeof text - 1);
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (n <= 0) {
+            std::fprintf(stderr, "the child painted no window (is DISPLAY set?)\n");
+            return;
+        }
+        runs.push_back(std::strtod(text, nullptr) - started);
+    }
+    std::printf("start to first painted main window: median %.1f ms, best %.1f ms (goal < 300)\n",
+                Median(runs), *std::min_element(runs.begin(), runs.end()));
+}
+
+void BenchCanvasRepaint() {
+    platform::OffscreenHost host({1920, 1080}, 96);
+    SetDisplayScale(96);
+    CoverTemplate front;
+    front.Name = L"Front";
+    front.X = 5000;
+    front.Width = 120;
+    front.Height = 120;
+    TemplateList.m_templates = {front};
+    if (!CoverImage.Create(6000, 4000, 24)) {
+        std::fprintf(stderr, "no memory for the cover\n");
+        return;
+    }
+    for (int y = 0; y < 4000; ++y) {
+        uint8_t* row = CoverImage.Row(y);
+        for (int x = 0; x < 6000 * 3; ++x) {
+            row[x] = static_cast<uint8_t>(x * 7 + y * 3);
+        }
+    }
+    OptAutoRotate = 0;
+    CMainDialog dialog;
+    host.ScriptModal([&](platform::Window&) {
+        dialog.m_paper.m_pFrontImage = &CoverImage;
+        dialog.m_paper.Invalidate();
+        Clock::time_point t = Clock::now();
+        host.Render(dialog);
+        const double first = Milliseconds(Clock::now() - t);
+        std::vector<double> repaints;
+        for (int i = 0; i < 50; ++i) {
+            dialog.m_paper.Invalidate();
+            t = Clock::now();
+            host.Render(dialog);
+            repaints.push_back(Milliseconds(Clock::now() - t));
+        }
+        std::printf(
+            "canvas with a 24-megapixel cover: first paint %.1f ms, repaint median %.2f ms,"
+            " worst %.2f ms (goal < 8)\n",
+            first, Median(repaints), *std::max_element(repaints.begin(), repaints.end()));
+        dialog.EndDialog(1);
+    });
+    dialog.DoModal();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--first-paint") == 0) {
+        return FirstPaintChild(argc, argv);
+    }
+    BenchCanvasRepaint();
+    if (std::getenv("DISPLAY")) {
+        BenchFirstPaint(argv[0]);
+    } else {
+        std::printf("start to first painted main window: needs a display (run under xvfb-run)\n");
+    }
+    return 0;
+}
