@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../platform/print/print_test_support.h"
-#include "../support/own_display.h"
+#include "../support/private_display.h"
 #include "config/language_table.h"
 #include "controls/scale.h"
 #include "platform/text/codecs.h"
@@ -75,8 +75,7 @@ class PreviewOnScreenTest : public PrintingTest {
     void SetUp() override {
         PrintingTest::SetUp();
         ASSERT_TRUE(UsePrivateCupsd());
-        ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+        ASSERT_NE(test_support::PrivateDisplay::Get(), nullptr) << "no display of our own";
         host.emplace();
         SetDisplayScale(host->ScreenDpi());
         SetDefaultTexts();
@@ -92,7 +91,6 @@ class PreviewOnScreenTest : public PrintingTest {
         PrintingTest::TearDown();
     }
 
-    test_support::OwnDisplay display;  // DISPLAY points at it
     std::optional<platform::GtkHost> host;
     platform::Window mainWindow;
 };
