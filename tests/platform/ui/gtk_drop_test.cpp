@@ -60,22 +60,35 @@ TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
     target.CreateChild(top, 10, Rect::from_size(50, 50, 150, 100));
     target.DragAcceptFiles();
     GtkWidget* source = MakeDragSource();
-    RunUntil([] { return false; }, 30);  // both windows mapped and placed
+    // Both windows mapped, then a moment for the window manager-less
+    // placement to settle.
+    RunUntil(
+        [&] {
+            int mapped = 0;
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* w = windows; w; w = w->next) {
+                mapped += gtk_widget_get_mapped(GTK_WIDGET(w->data)) ? 1 : 0;
+            }
+            g_list_free(windows);
+            return mapped >= 2;
+        },
+        1000);
+    RunUntil([] { return false; }, 30);
 
     // Press on the source, move in steps onto the target (at 400, 300 on
     // the screen) and release there.
     gchar* argv[] = {const_cast<gchar*>("xdotool"),   const_cast<gchar*>("mousemove"),
                      const_cast<gchar*>("60"),        const_cast<gchar*>("60"),
                      const_cast<gchar*>("mousedown"), const_cast<gchar*>("1"),
-                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.2"),
+                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.4"),
                      const_cast<gchar*>("mousemove"), const_cast<gchar*>("80"),
                      const_cast<gchar*>("80"),        const_cast<gchar*>("sleep"),
-                     const_cast<gchar*>("0.2"),       const_cast<gchar*>("mousemove"),
+                     const_cast<gchar*>("0.4"),       const_cast<gchar*>("mousemove"),
                      const_cast<gchar*>("390"),       const_cast<gchar*>("290"),
-                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.2"),
+                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.4"),
                      const_cast<gchar*>("mousemove"), const_cast<gchar*>("400"),
                      const_cast<gchar*>("300"),       const_cast<gchar*>("sleep"),
-                     const_cast<gchar*>("0.2"),       const_cast<gchar*>("mouseup"),
+                     const_cast<gchar*>("0.4"),       const_cast<gchar*>("mouseup"),
                      const_cast<gchar*>("1"),         nullptr};
     GError* error = nullptr;
     ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
