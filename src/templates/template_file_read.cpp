@@ -72,8 +72,9 @@ class TemplateReader {
                 return;
             case TemplateLine::SectionHead:
                 Finish();
-                current_.emplace();
-                current_->Name = line.size() >= 2 ? line.substr(1, line.size() - 2) : L"";
+                current_ = CoverTemplate{};
+                inTemplate_ = true;
+                current_.Name = line.size() >= 2 ? line.substr(1, line.size() - 2) : L"";
                 return;
             case TemplateLine::KeyLine:
                 KeyLine(line);
@@ -82,9 +83,10 @@ class TemplateReader {
     }
 
     void Finish() {
-        if (current_) {
-            list_.m_templates.push_back(std::move(*current_));
-            current_.reset();
+        if (inTemplate_) {
+            list_.m_templates.push_back(std::move(current_));
+            current_ = CoverTemplate{};
+            inTemplate_ = false;
         }
     }
 
@@ -109,10 +111,10 @@ class TemplateReader {
             list_.m_calibrateY = Number(1);
             return;
         }
-        if (!current_) {
+        if (!inTemplate_) {
             return;
         }
-        CoverTemplate& t = *current_;
+        CoverTemplate& t = current_;
         switch (*which) {
             case TemplateKey::PaperSource:
                 t.PaperSource = ToIntAtLeastMinusOne(Number(1));
@@ -219,8 +221,11 @@ class TemplateReader {
     }
 
     CTemplateList& list_;
-    std::optional<CoverTemplate> current_;
-    std::wstring value_;  // the key line's value, A-Z lowered
+    // A plain member and a flag rather than an optional: gcc 12 warns
+    // falsely about the optional's vectors in release builds.
+    CoverTemplate current_;
+    bool inTemplate_ = false;  // a section head was read
+    std::wstring value_;       // the key line's value, A-Z lowered
     bool inches_ = false;
 };
 
