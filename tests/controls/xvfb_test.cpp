@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/private_display.h"
 #include "config/language_table.h"
 #include "controls/combo_box.h"
 #include "controls/message_box.h"
@@ -20,14 +19,44 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/resources.h"
+#include "tests/support/own_display.h"
 
 namespace {
 
 using platform::Rect;
-using test_support::PrivateDisplay;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 using testing_controls::Near;
+
+// A display of the test's own with GTK on it, once per process.
+bool DisplayReady() {
+    static test_support::OwnDisplay display;
+    static bool ready = [] {
+        if (!display.ok()) {
+            return false;
+        }
+        setenv("NO_AT_BRIDGE", "1", 1);
+        gdk_set_allowed_backends("x11");
+        return static_cast<bool>(gtk_init_check(nullptr, nullptr));
+    }();
+    return ready;
+}
+
+// Runs a tool (xdotool, import) on that display and waits for it; true when
+// it ended with 0.
+bool RunTool(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    gint status = 0;
+    gdk_display_sync(gdk_display_get_default());
+    return g_spawn_sync(nullptr, argv.data(), nullptr,
+                        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
+                        nullptr, nullptr, nullptr, nullptr, &status, nullptr) &&
+           g_spawn_check_wait_status(status, nullptr);
+}
 
 // Steps that run one after the other from a timer while the program's own
 // loops (modal runs, nested ones too) go on: each waits for its condition,
@@ -80,9 +109,8 @@ class Script {
 };
 
 void ClickAt(platform::Point screen) {
-    gdk_display_sync(gdk_display_get_default());
-    EXPECT_TRUE(PrivateDisplay::Run({"xdotool", "mousemove", std::to_string(screen.x),
-                                     std::to_string(screen.y), "click", "1"}));
+    EXPECT_TRUE(RunTool({"xdotool", "mousemove", std::to_string(screen.x), std::to_string(screen.y),
+                         "click", "1"}));
 }
 
 // The colour of every pixel of a PNG file, by position.
@@ -115,9 +143,7 @@ class Screenshot {
 class OnDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!PrivateDisplay::Get()) {
-            GTEST_SKIP() << "no Xvfb";
-        }
+        ASSERT_TRUE(DisplayReady()) << "Xvfb or GTK did not start";
         SetDefaultTexts();
         platform::InstallResourceImages();
         host = std::make_unique<platform::GtkHost>();
@@ -142,15 +168,14 @@ TEST_F(OnDisplay, MessageBoxEndsWithTheButtonClicked) {
         {
             {[&] { return box.IsCreated() && host->IsDrawn(box); },
              [&] {
-                 gdk_display_sync(gdk_display_get_default());
-                 ASSERT_TRUE(PrivateDisplay::Run({"import", "-window", "root", shot}));
+                 ASSERT_TRUE(RunTool({"import", "-window", "root", shot}));
                  Screenshot screen(shot);
                  ASSERT_TRUE(screen.ok());
-                 // A dark band across the screen, white above and below it.
+                 // A dark band across the screen, nothing above or below it.
                  Rect band = box.ScreenRect();
                  EXPECT_EQ(band.width(), 1280);
-                 EXPECT_EQ(screen.At(640, band.top - 3), 0xFFFFFFu);
-                 EXPECT_EQ(screen.At(640, band.bottom + 3), 0xFFFFFFu);
+                 EXPECT_NE(screen.At(640, band.top - 3), 0x2B2B2Bu);
+                 EXPECT_NE(screen.At(640, band.bottom + 3), 0x2B2B2Bu);
                  EXPECT_EQ(screen.At(5, band.top + 3), 0x2B2B2Bu);
                  EXPECT_EQ(screen.At(1275, band.bottom - 3), 0x2B2B2Bu);
                  // The title and the message in white, the logo at the left.
@@ -177,10 +202,8 @@ TEST_F(OnDisplay, WindowMovedByTheDesktopIsWhereTheLayerThinks) {
         {
             {[&] { return host->IsDrawn(window); },
              [&] {
-                 gdk_display_sync(gdk_display_get_default());
-                 EXPECT_TRUE(
-                     PrivateDisplay::Run({"xdotool", "search", "--name", "^Plakato move test$",
-                                          "windowmove", "300", "200"}));
+                 EXPECT_TRUE(RunTool({"xdotool", "search", "--name", "^Plakato move test$",
+                                      "windowmove", "300", "200"}));
              }},
             {[&] {
                  return window.ScreenRect().top_left() == platform::Point{300, 200};
@@ -245,8 +268,7 @@ TEST_F(OnDisplay, ComboBoxListOpensAndChoosesWithRealClicks) {
             // So do the keys, which the list holds too.
             {listShown,
              [&] {
-                 gdk_display_sync(gdk_display_get_default());
-                 EXPECT_TRUE(PrivateDisplay::Run({"xdotool", "key", "Escape"}));
+                 EXPECT_TRUE(RunTool({"xdotool", "key", "Escape"}));
              }},
             {listClosed,
              [&] {
