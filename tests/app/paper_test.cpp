@@ -25,14 +25,6 @@ constexpr COLORREF kPlaceholderGrey = 0xEBEBEB;
 constexpr int kWidth = 210;
 constexpr int kHeight = 297;
 
-CxImage SolidImage(int width, int height, COLORREF color) {
-    platform::DeviceContext dc = platform::DeviceContext::CreateMemory(width, height);
-    dc.FillSolidRect({0, 0, width, height}, color);
-    CxImage image;
-    EXPECT_TRUE(ImageFromBitmap(image, dc));
-    return image;
-}
-
 class Canvas : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,7 +44,7 @@ class Canvas : public ::testing::Test {
 };
 
 TEST_F(Canvas, EmptyListOrNoImageLeavesABlankSheet) {
-    CxImage red = SolidImage(4, 4, kRed);
+    CxImage red = print_test::SolidPicture(4, 4, kRed);
     paper_.m_pFrontImage = &red;
     paper_.m_backgroundColor = 0x123456;
     Paint();
@@ -71,7 +63,7 @@ TEST_F(Canvas, EmptyListOrNoImageLeavesABlankSheet) {
 TEST_F(Canvas, AutomaticCoversInTheirHalves) {
     TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 120, 120));
     TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 100, 200));
-    CxImage red = SolidImage(8, 8, kRed);
+    CxImage red = print_test::SolidPicture(8, 8, kRed);
     paper_.m_pFrontImage = &red;
     paper_.m_pSecondImage = &red;
     paper_.m_secondTemplate = 0;
@@ -98,7 +90,7 @@ TEST_F(Canvas, AutomaticCoversInTheirHalves) {
 
 TEST_F(Canvas, CoversAlignedToTheRightAndBottomEdges) {
     TemplateList.m_templates.push_back(print_test::MakeTemplate(-10, -10, 120, 120));
-    CxImage red = SolidImage(8, 8, kRed);
+    CxImage red = print_test::SolidPicture(8, 8, kRed);
     paper_.m_pFrontImage = &red;
     paper_.m_frontTemplate = 0;
     Paint();
@@ -143,12 +135,8 @@ TEST_F(Canvas, SpineBandsAtTheTargetWidth) {
     t.OriginalSpine = 20;
     t.TargetSpine = 10;
     TemplateList.m_templates.push_back(t);
-    platform::DeviceContext dc = platform::DeviceContext::CreateMemory(12, 120);
-    dc.FillSolidRect({0, 0, 12, 50}, kRed);
-    dc.FillSolidRect({0, 50, 12, 70}, kBlue);
-    dc.FillSolidRect({0, 70, 12, 120}, kGreen);
-    CxImage picture;
-    ASSERT_TRUE(ImageFromBitmap(picture, dc));
+    CxImage picture = print_test::MakePicture(
+        12, 120, [](int y) { return y < 50 ? kRed : (y < 70 ? kBlue : kGreen); });
     paper_.m_pFrontImage = &picture;
     for (int pass = 0; pass < 2; ++pass) {  // the second from the canvas's scaled copies
         Paint();
@@ -207,7 +195,7 @@ class CanvasWindow : public Canvas {
 
 TEST_F(CanvasWindow, PaintsAsTheDrawingDoes) {
     TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 120, 120));
-    CxImage red = SolidImage(8, 8, kRed);
+    CxImage red = print_test::SolidPicture(8, 8, kRed);
     window_.m_pFrontImage = &red;
     window_.m_pSecondImage = &red;
     window_.Invalidate();
@@ -242,7 +230,7 @@ TEST_F(CanvasWindow, RepaintsFollowChangesOfThePicture) {
     EXPECT_EQ(At(60, 70), kBlue);
     EXPECT_EQ(At(150, 70), kRed);
 
-    picture = SolidImage(8, 8, kGreen);
+    picture = print_test::SolidPicture(8, 8, kGreen);
     window_.Invalidate();
     EXPECT_EQ(At(60, 70), kGreen);
 
