@@ -71,10 +71,27 @@ GtkWindow* ActiveProgramWindow() {
     return found;
 }
 
+// The panel's places are dialog units of "MS Shell Dlg" 8 pt; its texts
+// get the face that stands in for it at that size, so that they fit.
+void UseTemplateFont() {
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            css, "#plakato-file-panel, #plakato-file-panel * { font: 8pt \"DejaVu Sans\"; }", -1,
+            nullptr);
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return css;
+    }();
+    (void)provider;
+}
+
 GtkWidget* GtkChooser::BuildPanel() {
     const int dpi = ScreenDpi();
     const platform::DialogTemplate& t = PreviewPanelTemplate();
+    UseTemplateFont();
     GtkWidget* fixed = gtk_fixed_new();
+    gtk_widget_set_name(fixed, "plakato-file-panel");
     gtk_widget_set_size_request(fixed, platform::DialogUnitsToPixelsX(t.cx, dpi),
                                 platform::DialogUnitsToPixelsY(t.cy, dpi));
     controls_.clear();
@@ -98,7 +115,6 @@ GtkWidget* GtkChooser::BuildPanel() {
             default:
                 widget = gtk_label_new("");
                 gtk_label_set_xalign(GTK_LABEL(widget), 0);
-                gtk_label_set_ellipsize(GTK_LABEL(widget), PANGO_ELLIPSIZE_END);
                 break;
         }
         gtk_widget_set_size_request(widget, r.width(), r.height());

@@ -45,11 +45,11 @@ TEST(Clipboard, TakesAPackedBitmapFirstAndKeepsThePictureWithoutOne) {
     EXPECT_FALSE(platform::PasteClipboardPicture(image));
     EXPECT_EQ(ImagePixelWidth(image), 3);
 
-    image_fixtures::DibSpec spec;
-    spec.width = 5;
-    spec.height = 2;
-    spec.pixels = Bgr24Rows(5, 2, 0x10, 0x20, 0x30);
-    const std::string dib = image_fixtures::PackedDib(spec);
+    image_fixtures::DibSpec desc;
+    desc.width = 5;
+    desc.height = 2;
+    desc.pixels = Bgr24Rows(5, 2, 0x10, 0x20, 0x30);
+    const std::string dib = image_fixtures::PackedDib(desc);
     clipboard.picture->packedDib.assign(dib.begin(), dib.end());
     ASSERT_TRUE(clipboard.picture->pixels.Create(7, 7, 24));
     ASSERT_TRUE(platform::PasteClipboardPicture(image));

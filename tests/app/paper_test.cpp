@@ -1,8 +1,12 @@
 #include "printing/paper.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../printing/print_fixture.h"
+
 #include "app/options.h"
+#include "platform/ui/offscreen_host.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/disc_tray.h"
@@ -12,6 +16,8 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kTrayGrey = 0xA9A9A9;
 constexpr COLORREF kPlaceholderGrey = 0xEBEBEB;
 
@@ -25,15 +31,6 @@ CxImage SolidImage(int width, int height, COLORREF color) {
     CxImage image;
     EXPECT_TRUE(ImageFromBitmap(image, dc));
     return image;
-}
-
-CoverTemplate Cover(double x, double y, double width, double height) {
-    CoverTemplate t;
-    t.X = x;
-    t.Y = y;
-    t.Width = width;
-    t.Height = height;
-    return t;
 }
 
 class Canvas : public ::testing::Test {
@@ -62,7 +59,7 @@ TEST_F(Canvas, EmptyListOrNoImageLeavesABlankSheet) {
     for (auto [x, y] : {std::pair{0, 0}, {105, 148}, {209, 296}}) {
         EXPECT_EQ(Pixel(x, y), 0x123456u);
     }
-    TemplateList.m_templates.push_back(Cover(COORD_AUTO, -1, 120, 120));
+    TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 120, 120));
     paper_.m_pFrontImage = nullptr;
     paper_.m_drawGuides = true;
     Paint();
@@ -72,8 +69,8 @@ TEST_F(Canvas, EmptyListOrNoImageLeavesABlankSheet) {
 // The front cover is centred in the upper half, the second in the lower
 // half; the frame lies on the cover's edge.
 TEST_F(Canvas, AutomaticCoversInTheirHalves) {
-    TemplateList.m_templates.push_back(Cover(COORD_AUTO, -1, 120, 120));
-    TemplateList.m_templates.push_back(Cover(COORD_AUTO, -1, 100, 200));
+    TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 120, 120));
+    TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 100, 200));
     CxImage red = SolidImage(8, 8, kRed);
     paper_.m_pFrontImage = &red;
     paper_.m_pSecondImage = &red;
@@ -100,7 +97,7 @@ TEST_F(Canvas, AutomaticCoversInTheirHalves) {
 }
 
 TEST_F(Canvas, CoversAlignedToTheRightAndBottomEdges) {
-    TemplateList.m_templates.push_back(Cover(-10, -10, 120, 120));
+    TemplateList.m_templates.push_back(print_test::MakeTemplate(-10, -10, 120, 120));
     CxImage red = SolidImage(8, 8, kRed);
     paper_.m_pFrontImage = &red;
     paper_.m_frontTemplate = 0;
@@ -113,7 +110,7 @@ TEST_F(Canvas, CoversAlignedToTheRightAndBottomEdges) {
 }
 
 TEST_F(Canvas, DiscTrayAreaOfTrayG) {
-    CoverTemplate disc = Cover(6.5, 91, 120, 120);
+    CoverTemplate disc = print_test::MakeTemplate(6.5, 91, 120, 120);
     disc.Label = 1;
     disc.HoleSize = 40;
     TemplateList.m_templates.push_back(disc);
@@ -137,6 +134,176 @@ TEST_F(Canvas, DiscTrayAreaOfTrayG) {
     Paint();
     EXPECT_EQ(Pixel(20, 10), kWhite);
     EXPECT_EQ(Pixel(0, 0), kWhite);
+}
+
+// The picture's rows go above, into and below the narrowed spine.
+TEST_F(Canvas, SpineBandsAtTheTargetWidth) {
+    CoverTemplate t = print_test::MakeTemplate(COORD_AUTO, -1, 120, 120);
+    t.SpineTransformation = 1;
+    t.OriginalSpine = 20;
+    t.TargetSpine = 10;
+    TemplateList.m_templates.push_back(t);
+    platform::DeviceContext dc = platform::DeviceContext::CreateMemory(12, 120);
+    dc.FillSolidRect({0, 0, 12, 50}, kRed);
+    dc.FillSolidRect({0, 50, 12, 70}, kBlue);
+    dc.FillSolidRect({0, 70, 12, 120}, kGreen);
+    CxImage picture;
+    ASSERT_TRUE(ImageFromBitmap(picture, dc));
+    paper_.m_pFrontImage = &picture;
+    for (int pass = 0; pass < 2; ++pass) {  // the second from the canvas's scaled copies
+        Paint();
+        // At (45, 14): rows 0..50 into 55 pixels, the spine's 20 into 10 + 4 from
+        // y 53, rows 70..120 into the last 55 from y 65.
+        EXPECT_EQ(Pixel(100, 14 + 30), kRed);
+        EXPECT_EQ(Pixel(100, 14 + 60), kBlue);
+        EXPECT_EQ(Pixel(100, 14 + 100), kGreen);
+    }
+}
+
+// The canvas as a child window of its owner, painted through the layer.
+class Owner : public platform::Window, public CPaperOwner {
+  public:
+    struct Message {
+        int message;
+        int wParam;
+        std::wstring path;
+        friend bool operator==(const Message&, const Message&) = default;
+    };
+    void OnPaperMessage(int message, int wParam) override {
+        messages.push_back({message, wParam, DroppedFilePath});
+    }
+    void OnCommand(int id, int code, platform::Window&) override { commands.push_back({id, code}); }
+    std::vector<Message> messages;
+    std::vector<std::pair<int, int>> commands;
+};
+
+std::ostream& operator<<(std::ostream& out, const Owner::Message& m) {
+    return out << m.message << " " << m.wParam << " " << m.path.size() << " characters";
+}
+
+constexpr platform::Point kCanvasAt{100, 50};
+
+class CanvasWindow : public Canvas {
+  protected:
+    void SetUp() override {
+        Canvas::SetUp();
+        OptBatchMode = 0;
+        owner_.CreateTopLevel(nullptr, platform::Rect::from_size(0, 0, 400, 400), {});
+        window_.CreateChild(owner_, 1015,
+                            platform::Rect::from_size(kCanvasAt.x, kCanvasAt.y, kWidth, kHeight));
+    }
+    void TearDown() override {
+        OptBatchMode = 0;
+        DroppedFilePath.clear();
+        Canvas::TearDown();
+    }
+    // A pixel of the canvas, in its client coordinates.
+    COLORREF At(int x, int y) { return host_.Pixel(owner_, kCanvasAt.x + x, kCanvasAt.y + y); }
+
+    platform::OffscreenHost host_{{1920, 1080}, 96};
+    Owner owner_;
+    CPaper window_;
+};
+
+TEST_F(CanvasWindow, PaintsAsTheDrawingDoes) {
+    TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 120, 120));
+    CxImage red = SolidImage(8, 8, kRed);
+    window_.m_pFrontImage = &red;
+    window_.m_pSecondImage = &red;
+    window_.Invalidate();
+    struct Case {
+        int x, y;
+        COLORREF color;
+    };
+    for (const Case& c : {Case{45, 14, kBlack}, Case{165, 134, kBlack}, Case{46, 15, kRed},
+                          Case{44, 15, kWhite}, Case{45, 162, kBlack}, Case{100, 200, kRed}}) {
+        EXPECT_EQ(At(c.x, c.y), c.color) << c.x << "," << c.y;
+    }
+    // Beside the canvas the owner's own background is left alone.
+    EXPECT_NE(host_.Pixel(owner_, kCanvasAt.x - 1, kCanvasAt.y + 20), kWhite);
+}
+
+// The scaled copy the canvas keeps follows the picture, its place and size.
+TEST_F(CanvasWindow, RepaintsFollowChangesOfThePicture) {
+    TemplateList.m_templates.push_back(print_test::MakeTemplate(COORD_AUTO, -1, 120, 120));
+    platform::DeviceContext dc = platform::DeviceContext::CreateMemory(8, 8);
+    dc.FillSolidRect({0, 0, 4, 8}, kRed);
+    dc.FillSolidRect({4, 0, 8, 8}, kBlue);
+    CxImage picture;
+    ASSERT_TRUE(ImageFromBitmap(picture, dc));
+    window_.m_pFrontImage = &picture;
+    window_.Invalidate();
+    // The cover spans x 45..165, y 14..134.
+    EXPECT_EQ(At(60, 70), kRed);
+    EXPECT_EQ(At(150, 70), kBlue);
+
+    ASSERT_TRUE(TurnImage(picture, 180));
+    window_.Invalidate();
+    EXPECT_EQ(At(60, 70), kBlue);
+    EXPECT_EQ(At(150, 70), kRed);
+
+    picture = SolidImage(8, 8, kGreen);
+    window_.Invalidate();
+    EXPECT_EQ(At(60, 70), kGreen);
+
+    TemplateList.m_templates[0].Width = 60;
+    window_.Invalidate();
+    EXPECT_EQ(At(80, 70), kGreen);  // x 75..135 now
+    EXPECT_EQ(At(70, 70), kWhite);
+
+    window_.Move(platform::Rect::from_size(kCanvasAt.x, kCanvasAt.y, 105, 148));
+    owner_.Invalidate();
+    EXPECT_EQ(At(40, 35), kGreen);  // half scale: x 37..67, y 7..67
+    EXPECT_EQ(At(30, 35), kWhite);
+}
+
+TEST_F(CanvasWindow, ClickReachesTheOwner) {
+    host_.Click(owner_, {kCanvasAt.x + 20, kCanvasAt.y + 20});
+    EXPECT_THAT(owner_.commands, ::testing::ElementsAre(std::pair{1015, platform::kClicked}));
+}
+
+TEST_F(CanvasWindow, DroppedFilesReachTheOwnerOneMessageEach) {
+    window_.DragAcceptFiles();
+    const std::wstring longPath = L"/" + std::wstring(300, L'd') + L"/" + std::wstring(400, L'f');
+    const std::string longUri = "file:///" + std::string(300, 'd') + "/" + std::string(400, 'f');
+    using M = Owner::Message;
+    constexpr int kOpen = kPaperLoadImageMessage;
+    constexpr int kList = kPaperBatchListMessage;
+    struct Case {
+        const char* what;
+        int batchMode;
+        std::string uriList;
+        std::vector<M> expected;
+    };
+    const Case cases[] = {
+        {"one file", 0, "file:///a.jpg\r\n", {M{kOpen, 0, L"/a.jpg"}}},
+        {"several without batch mode: the first",
+         0,
+         "file:///a.jpg\r\nfile:///b.jpg\r\n",
+         {M{kOpen, 0, L"/a.jpg"}}},
+        {"one file in batch mode", 1, "file:///a.jpg", {M{kOpen, 0, L"/a.jpg"}}},
+        {"three in batch mode",
+         1,
+         "file:///a.jpg\r\nfile:///b.jpg\r\nfile:///c.jpg\r\n",
+         {M{kList, 0, L"/a.jpg"}, M{kList, 1, L"/b.jpg"}, M{kList, 2, L"/c.jpg"}}},
+        {"skipped first and last entries",
+         1,
+         "http://x/1.jpg\r\nfile:///a.jpg\r\nfile:///b.jpg\r\nfile://far/c.jpg\r\n",
+         {M{kList, 0, L"/a.jpg"}, M{kList, 2, L"/b.jpg"}}},
+        {"one left of three", 1, "http://x/1.jpg\r\nfile:///a.jpg\r\n", {M{kOpen, 0, L"/a.jpg"}}},
+        {"a long path", 0, longUri, {M{kOpen, 0, longPath}}},
+    };
+    for (const Case& c : cases) {
+        OptBatchMode = c.batchMode;
+        owner_.messages.clear();
+        EXPECT_TRUE(host_.DropUriList(owner_, {kCanvasAt.x + 50, kCanvasAt.y + 50}, c.uriList))
+            << c.what;
+        EXPECT_EQ(owner_.messages, c.expected) << c.what;
+    }
+    // Beside the canvas nothing takes the files.
+    owner_.messages.clear();
+    EXPECT_FALSE(host_.DropUriList(owner_, {10, 10}, "file:///a.jpg"));
+    EXPECT_TRUE(owner_.messages.empty());
 }
 
 }  // namespace

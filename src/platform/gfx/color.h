@@ -24,3 +24,11 @@ constexpr std::uint8_t BlueOf(COLORREF c) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// The desktop has no system colours; where the program asks for the one of
+// a 3D object's dark shadow, it gets the value Windows uses.
+constexpr COLORREF kDarkShadowColor = 0x696969;
+
+}  // namespace platform

@@ -61,8 +61,7 @@ void OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint, gint,
 }  // namespace
 
 void InstallGtkDropTarget(GtkWidget* area, Window& top) {
-    static const GtkTargetEntry kUriList[] = {
-        {const_cast<gchar*>("text/uri-list"), GTK_TARGET_OTHER_APP, 0}};
+    static const GtkTargetEntry kUriList[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
     gtk_drag_dest_set(area, static_cast<GtkDestDefaults>(0), kUriList, 1, GDK_ACTION_COPY);
     auto* site = new DropSite{&top, {}};
     g_object_set_data_full(G_OBJECT(area), "plakato-drop-site", site,

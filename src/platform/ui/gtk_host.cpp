@@ -19,6 +19,7 @@ struct GtkHost::Native {
     Window* top = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
+    GtkWidget* layer = nullptr;  // holds the area and, above it, native widgets
     BackBuffer buffer;
     guint32 lastEventTime = GDK_CURRENT_TIME;
     int lastButton = 1;
@@ -108,6 +109,26 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* e, gpointer data) {
     return FALSE;
 }
 
+// A native widget with the keyboard focus (an edit) types every key but the
+// dialog keys, which stay the layer's; a window disabled under a modal run
+// types nothing.
+bool NativeWidgetTakesKey(GtkHost::Native& n, guint keyval) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(n.window));
+    if (!focus || focus == n.area || !n.top->IsEnabled()) {
+        return false;
+    }
+    switch (keyval) {
+        case GDK_KEY_Tab:
+        case GDK_KEY_ISO_Left_Tab:
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_Escape:
+            return false;
+        default:
+            return true;
+    }
+}
+
 gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
     n->lastEventTime = e->time;
@@ -125,10 +146,18 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
 
 // The desktop moved the window (a drag by its surface, the window manager):
 // the layer learns where its surface lies now.
-gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
     GdkWindow* surface = gtk_widget_get_window(n->area);
     if (!surface) {
+        return FALSE;
+    }
+    // Only the normal place counts: a minimised or maximised window keeps
+    // the place it will come back to.
+    const int away =
+        GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN;
+    GdkWindow* frame = gtk_widget_get_window(widget);
+    if (frame && (gdk_window_get_state(frame) & away) != 0) {
         return FALSE;
     }
     int x = 0, y = 0;
@@ -145,6 +174,9 @@ gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
+    if (NativeWidgetTakesKey(*n, e->keyval)) {
+        return FALSE;
+    }
     n->lastEventTime = e->time;
     KeyEvent key;
     key.key = e->keyval == GDK_KEY_ISO_Left_Tab ? GDK_KEY_Tab : e->keyval;
@@ -218,6 +250,9 @@ GtkHost::GtkHost() {
 }
 
 GtkHost::~GtkHost() {
+    if (grabbed_) {
+        ReleaseGrab();
+    }
     for (auto& [top, native] : natives_) {
         gtk_widget_destroy(native->window);
         delete native;
@@ -255,7 +290,9 @@ void GtkHost::Attach(Window& top) {
     gtk_widget_add_events(n->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                        GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK |
                                        GDK_SCROLL_MASK);
-    gtk_container_add(GTK_CONTAINER(n->window), n->area);
+    n->layer = gtk_fixed_new();
+    gtk_fixed_put(GTK_FIXED(n->layer), n->area, 0, 0);
+    gtk_container_add(GTK_CONTAINER(n->window), n->layer);
     g_signal_connect(n->area, "draw", G_CALLBACK(OnDraw), n);
     g_signal_connect(n->area, "button-press-event", G_CALLBACK(OnButton), n);
     g_signal_connect(n->area, "button-release-event", G_CALLBACK(OnButton), n);
@@ -271,6 +308,7 @@ void GtkHost::Attach(Window& top) {
     ApplyGeometry(*n);
     ApplyIcon(*n);
     gtk_widget_show(n->area);
+    gtk_widget_show(n->layer);
     if (top.IsVisible()) {
         gtk_widget_show(n->window);
     }
@@ -384,6 +422,11 @@ void GtkHost::BeginMoveDrag(Window& top, Point screen) {
         gtk_window_begin_move_drag(GTK_WINDOW(n.window), n.lastButton, screen.x, screen.y,
                                    n.lastEventTime);
     }
+}
+
+GtkWidget* GtkHost::NativeLayer(Window& top) {
+    auto it = natives_.find(&top);
+    return it == natives_.end() ? nullptr : it->second->layer;
 }
 
 Size GtkHost::ScreenSize() {

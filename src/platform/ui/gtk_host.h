@@ -7,6 +7,8 @@
 
 #include "platform/ui/host.h"
 
+typedef struct _GtkWidget GtkWidget;
+
 namespace platform {
 
 class GtkHost : public Host {
@@ -35,6 +37,11 @@ class GtkHost : public Host {
     // Takes or gives up the pointer grab of a drop-down list holding the
     // capture; the window's signal handlers call it again once it is shown.
     void UpdateGrab();
+
+    // The container over the drawing of `top` that native widgets (edits)
+    // are placed in, at top-level client coordinates; nullptr when `top` is
+    // not shown here.
+    GtkWidget* NativeLayer(Window& top);
 
     struct Native;
 

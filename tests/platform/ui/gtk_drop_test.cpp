@@ -1,0 +1,97 @@
+// A real drag and drop under Xvfb: a drag source of the test offers a
+// text/uri-list as file managers do, xdotool moves the pointer from it to a
+// window of the GTK host, and the window that takes drops receives the files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include "platform/ui/drop.h"
+#include "platform/ui/gtk_host.h"
+#include "platform/ui/window.h"
+#include "tests/support/own_display.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Target : public Window, public DropTarget {
+  public:
+    void OnDropFiles(const std::vector<std::wstring>& paths) override { drops.push_back(paths); }
+    std::vector<std::vector<std::wstring>> drops;
+};
+
+void OfferUris(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+    static const char kList[] = "file:///tmp/a%20b.png\r\nhttp://x/y.png\r\nfile:///tmp/c.jpg\r\n";
+    gtk_selection_data_set(data, gdk_atom_intern_static_string("text/uri-list"), 8,
+                           reinterpret_cast<const guchar*>(kList), sizeof kList - 1);
+}
+
+// A small window at (20, 20) whose whole area can be dragged from.
+GtkWidget* MakeDragSource() {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_widget_set_size_request(box, 100, 100);
+    gtk_container_add(GTK_CONTAINER(window), box);
+    static const GtkTargetEntry kUriList[] = {{const_cast<gchar*>("text/uri-list"), 0, 0}};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, kUriList, 1, GDK_ACTION_COPY);
+    g_signal_connect(box, "drag-data-get", G_CALLBACK(OfferUris), nullptr);
+    gtk_window_move(GTK_WINDOW(window), 20, 20);
+    gtk_widget_show_all(window);
+    return window;
+}
+
+void RunUntil(const std::function<bool()>& done, int maxIterations) {
+    for (int i = 0; i < maxIterations && !done(); ++i) {
+        g_usleep(10000);
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+    }
+}
+
+TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
+    test_support::OwnDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    if (!gtk_init_check(nullptr, nullptr)) {
+        GTEST_SKIP() << "no display";
+    }
+    GtkHost host;
+    Window top;
+    top.CreateTopLevel(nullptr, Rect::from_size(300, 200, 300, 200), {});
+    Target target;
+    target.CreateChild(top, 10, Rect::from_size(50, 50, 150, 100));
+    target.DragAcceptFiles();
+    GtkWidget* source = MakeDragSource();
+    RunUntil([] { return false; }, 30);  // both windows mapped and placed
+
+    // Press on the source, move in steps onto the target (at 400, 300 on
+    // the screen) and release there.
+    gchar* argv[] = {const_cast<gchar*>("xdotool"),   const_cast<gchar*>("mousemove"),
+                     const_cast<gchar*>("60"),        const_cast<gchar*>("60"),
+                     const_cast<gchar*>("mousedown"), const_cast<gchar*>("1"),
+                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.2"),
+                     const_cast<gchar*>("mousemove"), const_cast<gchar*>("80"),
+                     const_cast<gchar*>("80"),        const_cast<gchar*>("sleep"),
+                     const_cast<gchar*>("0.2"),       const_cast<gchar*>("mousemove"),
+                     const_cast<gchar*>("390"),       const_cast<gchar*>("290"),
+                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.2"),
+                     const_cast<gchar*>("mousemove"), const_cast<gchar*>("400"),
+                     const_cast<gchar*>("300"),       const_cast<gchar*>("sleep"),
+                     const_cast<gchar*>("0.2"),       const_cast<gchar*>("mouseup"),
+                     const_cast<gchar*>("1"),         nullptr};
+    GError* error = nullptr;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                              nullptr, &error))
+        << (error ? error->message : "");
+    RunUntil([&] { return !target.drops.empty(); }, 1000);
+
+    ASSERT_EQ(target.drops.size(), 1u);
+    EXPECT_THAT(target.drops[0], ElementsAre(L"/tmp/a b.png", L"/tmp/c.jpg"));
+    gtk_widget_destroy(source);
+    top.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace platform
