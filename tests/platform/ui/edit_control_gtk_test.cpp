@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../support/private_display.h"
+#include "native_widgets.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/window.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using platform::Rect;
+using testing_native::FindEntry;
+using testing_native::PumpUntil;
 
 class Owner : public platform::Window {
   public:
@@ -32,17 +35,6 @@ class Owner : public platform::Window {
     }
 };
 
-// Runs the loop until `done`, for at most a few thousand passes (an X round
-// trip takes a handful).
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        if (!g_main_context_iteration(nullptr, FALSE)) {
-            g_usleep(1000);
-        }
-    }
-    return done();
-}
-
 // Lets what is under way arrive (sent events, redraws).
 void Settle() {
     for (int i = 0; i < 50; ++i) {
@@ -57,18 +49,6 @@ bool SendKey(GtkWidget* widget, guint keyval) {
     GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
     return gdk_test_simulate_key(window, -1, -1, keyval, GdkModifierType(0), GDK_KEY_PRESS) &&
            gdk_test_simulate_key(window, -1, -1, keyval, GdkModifierType(0), GDK_KEY_RELEASE);
-}
-
-GtkWidget* FindEntry(GtkWidget* layer) {
-    GtkWidget* found = nullptr;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(layer));
-    for (GList* c = children; c; c = c->next) {
-        if (GTK_IS_ENTRY(c->data)) {
-            found = GTK_WIDGET(c->data);
-        }
-    }
-    g_list_free(children);
-    return found;
 }
 
 class GtkEditTest : public ::testing::Test {
