@@ -121,11 +121,11 @@ TEST_F(CommandTest, ChoosingATemplateMovesTheCanvasAlong) {
 }
 
 TEST_F(CommandTest, PasteTakesAPackedBitmapAndKeepsTheSecondCover) {
-    image_fixtures::DibSpec spec;
-    spec.width = 200;
-    spec.height = 100;
-    spec.pixels = SolidBmp(200, 100, kRed).substr(54);
-    const std::string dib = image_fixtures::PackedDib(spec);
+    image_fixtures::DibSpec desc;
+    desc.width = 200;
+    desc.height = 100;
+    desc.pixels = SolidBmp(200, 100, kRed).substr(54);
+    const std::string dib = image_fixtures::PackedDib(desc);
     const std::wstring back = Write("back.bmp", SolidBmp(10, 10, kRed));
     RunMainWindow([&](CMainDialog& d) {
         ClickTile(d, 1016);  // an empty clipboard changes nothing

@@ -27,9 +27,9 @@ namespace main_window_testing {
 
 // A 24-bit BMP of one colour.
 inline std::string SolidBmp(int width, int height, image_fixtures::Rgb color) {
-    image_fixtures::DibSpec spec;
-    spec.width = width;
-    spec.height = height;
+    image_fixtures::DibSpec desc;
+    desc.width = width;
+    desc.height = height;
     const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
     std::string row(rowBytes, '\0');
     for (int x = 0; x < width; ++x) {
@@ -38,9 +38,9 @@ inline std::string SolidBmp(int width, int height, image_fixtures::Rgb color) {
         row[3 * x + 2] = static_cast<char>(color.red);
     }
     for (int y = 0; y < height; ++y) {
-        spec.pixels += row;
+        desc.pixels += row;
     }
-    return image_fixtures::BmpFile(spec);
+    return image_fixtures::BmpFile(desc);
 }
 
 inline CoverTemplate Template(const wchar_t* name, double width, double height, int tray = 0) {
