@@ -19,7 +19,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/resources.h"
-#include "tests/support/own_display.h"
+#include "tests/support/private_display.h"
 
 namespace {
 
@@ -30,32 +30,14 @@ using testing_controls::Near;
 
 // A display of the test's own with GTK on it, once per process.
 bool DisplayReady() {
-    static test_support::OwnDisplay display;
-    static bool ready = [] {
-        if (!display.ok()) {
-            return false;
-        }
-        setenv("NO_AT_BRIDGE", "1", 1);
-        gdk_set_allowed_backends("x11");
-        return static_cast<bool>(gtk_init_check(nullptr, nullptr));
-    }();
-    return ready;
+    return test_support::PrivateDisplay::Get() != nullptr;
 }
 
 // Runs a tool (xdotool, import) on that display and waits for it; true when
 // it ended with 0.
 bool RunTool(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    gint status = 0;
     gdk_display_sync(gdk_display_get_default());
-    return g_spawn_sync(nullptr, argv.data(), nullptr,
-                        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
-                        nullptr, nullptr, nullptr, nullptr, &status, nullptr) &&
-           g_spawn_check_wait_status(status, nullptr);
+    return test_support::PrivateDisplay::Run(std::move(args));
 }
 
 // Steps that run one after the other from a timer while the program's own

@@ -1,0 +1,107 @@
+// A display of the test's own: an Xvfb on a free display number, so that
+// real clicks and screenshots meet no other test's windows. GTK is started
+// on it once per process.
+#pragma once
+
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace test_support {
+
+class PrivateDisplay {
+  public:
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // The process's display: started at the first call; nullptr when Xvfb
+    // or GTK could not start.
+    static PrivateDisplay* Get() {
+        static PrivateDisplay display;
+        return display.ok_ ? &display : nullptr;
+    }
+
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Runs a tool (xdotool, import) on this display and waits for it; true
+    // when it ended with 0.
+    static bool Run(std::vector<std::string> args) {
+        pid_t pid = Spawn(args, -1, 1);
+        int status = 0;
+        return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    // Starts `args` with `silenced` (1 or 2) sent to /dev/null and `unused`
+    // closed (when not -1); gives the process id, -1 when it did not start.
+    static pid_t Spawn(std::vector<std::string>& args, int unused, int silenced) {
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (unused >= 0) {
+            posix_spawn_file_actions_addclose(&actions, unused);
+        }
+        posix_spawn_file_actions_addopen(&actions, silenced, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        // Xvfb picks a free number and writes it to the descriptor; the root
+        // window is white, so that what the program draws stands out.
+        std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,     "-screen",
+                                         "0",    "1280x1024x24", "-dpi", "96",
+                                         "-wr",  "-nolisten",    "tcp"};
+        pid_ = Spawn(args, fds[0], 2);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && poll(&p, 1, 20000) == 1) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') {
+                break;
+            }
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            return;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        gdk_set_allowed_backends("x11");
+        ok_ = gtk_init_check(nullptr, nullptr);
+    }
+
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+}  // namespace test_support
