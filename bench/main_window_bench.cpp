@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "app/plakato_app.h"
 #include "controls/scale.h"
 #include "platform/ui/gtk_host.h"

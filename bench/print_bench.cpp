@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "bench_run.h"
 #include "image_bench_files.h"
 #include "platform/print/device_caps.h"

@@ -2,7 +2,7 @@
 // cover, choosing the template and the files dropped on the canvas.
 #include "app/extended_file_dialog.h"
 #include "app/matching_cover.h"
-#include "app/options.h"
+#include "config/options.h"
 #include "app/template_names.h"
 #include "config/settings.h"
 #include "platform/ui/clipboard.h"

@@ -4,7 +4,7 @@
 
 #include "app/main_dialog_template.h"
 #include "app/main_layout.h"
-#include "app/options.h"
+#include "config/options.h"
 #include "app/window_position.h"
 #include "config/language_table.h"
 #include "controls/scale.h"

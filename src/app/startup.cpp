@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/settings.h"

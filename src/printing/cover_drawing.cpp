@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "platform/image/kit.h"
 #include "printing/main_dialog.h"
 #include "printing/print_values.h"

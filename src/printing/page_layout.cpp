@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "config/options.h"
 #include "printing/main_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"

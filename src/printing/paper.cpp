@@ -1,6 +1,6 @@
 #include "printing/paper.h"
 
-#include "app/options.h"
+#include "config/options.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/disc_tray.h"

@@ -1,7 +1,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "platform/print/choice_map.h"
 #include "platform/print/printer_device_context.h"
 #include "platform/text/format.h"

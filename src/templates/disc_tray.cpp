@@ -1,6 +1,6 @@
 #include "templates/disc_tray.h"
 
-#include "app/options.h"
+#include "config/options.h"
 
 std::array<DiscTrayGroup, 8> DiscTrayTable;
 

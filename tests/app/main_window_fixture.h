@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/settings.h"

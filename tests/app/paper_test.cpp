@@ -5,7 +5,7 @@
 
 #include "../printing/print_fixture.h"
 
-#include "app/options.h"
+#include "config/options.h"
 #include "platform/ui/offscreen_host.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"

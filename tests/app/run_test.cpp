@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "app/startup.h"
 #include "config/folders.h"
 #include "config/language_table.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/options.h"
+#include "config/options.h"
 #include "platform/gfx/color.h"
 #include "printing/main_dialog.h"
 #include "printing/print_dialog.h"

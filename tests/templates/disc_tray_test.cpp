@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options.h"
+#include "config/options.h"
 
 namespace {
 

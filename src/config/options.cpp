@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "config/options.h"
 
 #include "config/language_table.h"
 #include "config/list_text.h"
