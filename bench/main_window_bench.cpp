@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "config/options.h"
 #include "app/plakato_app.h"
+#include "config/options.h"
 #include "controls/scale.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/offscreen_host.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "config/options.h"
 #include "bench_run.h"
+#include "config/options.h"
 #include "image_bench_files.h"
 #include "platform/print/device_caps.h"
 #include "platform/print/pdf_document.h"

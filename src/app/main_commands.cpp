@@ -2,8 +2,8 @@
 // cover, choosing the template and the files dropped on the canvas.
 #include "app/extended_file_dialog.h"
 #include "app/matching_cover.h"
-#include "config/options.h"
 #include "app/template_names.h"
+#include "config/options.h"
 #include "config/settings.h"
 #include "platform/ui/clipboard.h"
 #include "printing/main_dialog.h"

@@ -4,9 +4,9 @@
 
 #include "app/main_dialog_template.h"
 #include "app/main_layout.h"
-#include "config/options.h"
 #include "app/window_position.h"
 #include "config/language_table.h"
+#include "config/options.h"
 #include "controls/scale.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/host.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "config/options.h"
 #include "config/folders.h"
 #include "config/language_table.h"
+#include "config/options.h"
 #include "config/settings.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "config/options.h"
 #include "config/folders.h"
 #include "config/language_table.h"
+#include "config/options.h"
 #include "config/settings.h"
 #include "controls/scale.h"
 #include "image_fixtures.h"

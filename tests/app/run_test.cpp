@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "config/options.h"
 #include "app/startup.h"
 #include "config/folders.h"
 #include "config/language_table.h"
+#include "config/options.h"
 #include "config/settings.h"
 #include "templates/cover_template.h"
 #include "tests/platform/files/temp_folder.h"
