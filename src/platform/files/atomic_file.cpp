@@ -1,5 +1,6 @@
 #include "platform/files/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -165,6 +166,42 @@ void AtomicFile::Discard() {
         unlinkat(folderFd_, tempName_.c_str(), 0);
         tempName_.clear();
     }
+}
+
+bool IsAtomicTemporaryName(std::string_view entry, std::string_view targetName) {
+    constexpr size_t kSuffix = 1 + 16 + 4;  // ".", the digits, ".tmp"
+    if (entry.size() < 1 + 1 + kSuffix || entry[0] != '.' || !entry.ends_with(".tmp")) {
+        return false;
+    }
+    const std::string_view digits = entry.substr(entry.size() - 20, 16);
+    if (entry[entry.size() - kSuffix] != '.' ||
+        digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view name = entry.substr(1, entry.size() - 1 - kSuffix);
+    return targetName.empty() ? !name.empty() : name == targetName;
+}
+
+void RemoveAtomicLeftovers(std::wstring_view target) {
+    const auto native = NativePath(target);
+    if (!native) {
+        return;
+    }
+    const size_t slash = native->rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : native->substr(0, slash);
+    const std::string name = slash == std::string::npos ? *native : native->substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (IsAtomicTemporaryName(entry->d_name, name)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
 }
 
 bool WriteFileAtomically(std::wstring_view target, std::string_view bytes,
