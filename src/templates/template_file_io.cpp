@@ -10,6 +10,8 @@ namespace {
 // Real files hold a few kilobytes; this bounds what a broken one can cost.
 constexpr size_t kMaxFileBytes = 1u << 20;
 
+bool keepUserCopy = false;
+
 }  // namespace
 
 bool ReadTemplateFile(const std::wstring& path, CTemplateList& list) {
@@ -30,6 +32,14 @@ std::wstring UserTemplateFilePath() {
     return GetAppFolder() + L"/Plakato.dat";
 }
 
+void KeepUnreadUserTemplateFile(bool keep) {
+    keepUserCopy = keep;
+}
+
+std::wstring TemplateWritePath() {
+    return UserTemplateFilePath() + (keepUserCopy ? L".new" : L"");
+}
+
 bool WriteTemplateFile(const CTemplateList& list) {
-    return WriteTextFile(UserTemplateFilePath(), TemplateFileText(list));
+    return WriteTextFile(TemplateWritePath(), TemplateFileText(list));
 }

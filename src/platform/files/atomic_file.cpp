@@ -41,11 +41,38 @@ bool RandomSuffix(std::string& suffix) {
     return true;
 }
 
+// Where a chain of symbolic links at `path` ends, the last name included
+// when it does not exist yet. Gives up after as many links as the system
+// follows.
+std::string FinalTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<size_t>(length) >= link.size()) {
+            return path;
+        }
+        link.resize(static_cast<size_t>(length));
+        if (link[0] != '/') {
+            const size_t slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = link;
+    }
+    return path;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::wstring_view target, AtomicFileOptions options)
     : target_(target), options_(options) {
-    const auto native = NativePath(target);
+    auto native = NativePath(target);
+    if (native && options_.followLink) {
+        native = FinalTarget(*native);
+    }
     if (!native || native->back() == '/') {
         errno = EINVAL;
         Fail("open");

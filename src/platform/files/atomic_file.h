@@ -18,6 +18,9 @@ struct AtomicFileOptions {
     bool keepMode = true;
     // Commit fails instead of replacing a target that exists.
     bool noReplace = false;
+    // A target that is a symbolic link is not replaced: the file it leads to
+    // is, in that file's folder, and the link stays.
+    bool followLink = false;
 };
 
 class AtomicFile {
