@@ -14,6 +14,7 @@
 namespace {
 
 using main_window_testing::MainWindowTest;
+using namespace std::string_literals;
 
 const std::string kDefaults = "[Front]\r\nSIZE = 120, 120\r\n[Inlay]\r\nSIZE = 151, 118\r\n";
 
@@ -66,7 +67,7 @@ TEST_F(UnreadFilesTest, SettingsThatCannotBeReadWholeAreKept) {
     const Case cases[] = {
         {"over the bound", "[Options]\r\nLanguage = 0\r\n" + std::string((64u << 20) + 10, 'x')},
         {"text after Ctrl+Z", "[Options]\r\nLanguage = 0\r\n\x1A[Paths]\r\nLastUsed = \"/x\"\r\n"},
-        {"text after a NUL", std::string("[Options]\r\nLanguage = 0\r\n\0[Paths]\r\n", 37)},
+        {"text after a NUL", "[Options]\r\nLanguage = 0\r\n\0[Paths]\r\n"s},
         {"UTF-8 that is not", "\xEF\xBB\xBF[Options]\r\nName = \"\xC3\x28\"\r\n"},
         {"a FIFO", ""},
     };
