@@ -87,6 +87,7 @@ class ListView : public StandardControl {
     Change change_;
     unsigned version_ = 0;
     unsigned nativeVersion_ = ~0u;
+    std::string nativeStyle_;  // the colours the native list was given
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 namespace platform {
 namespace {
 
+constexpr const char* kColoursKey = "plakato-colours";
+
 GtkTreeView* TreeOf(GtkWidget* scrolled) {
     return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
 }
@@ -132,14 +134,10 @@ GtkWidget* ListView::CreateNative() {
 
     // The colours are the list's own: no theme background under the rows.
     GtkCssProvider* css = gtk_css_provider_new();
-    std::string style =
-        "treeview.view { background-color: transparent; color: #000000; }"
-        " treeview.view:selected { background-color: " +
-        CssColor(selectedBackground_) + "; color: " + CssColor(selectedText_) + "; }";
-    gtk_css_provider_load_from_data(css, style.c_str(), -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(tree), GTK_STYLE_PROVIDER(css),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    g_object_unref(css);
+    g_object_set_data_full(G_OBJECT(tree), kColoursKey, css, g_object_unref);
+    nativeStyle_.clear();
 
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
@@ -152,6 +150,15 @@ GtkWidget* ListView::CreateNative() {
 
 void ListView::UpdateNative(GtkWidget* widget) {
     GtkTreeView* tree = TreeOf(widget);
+    auto* css = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(tree), kColoursKey));
+    std::string style =
+        "treeview.view { background-color: transparent; color: #000000; }"
+        " treeview.view:selected { background-color: " +
+        CssColor(selectedBackground_) + "; color: " + CssColor(selectedText_) + "; }";
+    if (style != nativeStyle_) {
+        gtk_css_provider_load_from_data(css, style.c_str(), -1, nullptr);
+        nativeStyle_ = std::move(style);
+    }
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(tree));
     if (nativeVersion_ != version_) {
         gtk_list_store_clear(store);
