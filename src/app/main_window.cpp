@@ -212,6 +212,9 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
         case main_id::kClear:
             OnClear();
             break;
+        case main_id::kEditTemplates:
+            OnEditTemplates();
+            break;
         case platform::kIdCancel:
             // The desktop asks the window to close.
             Dialog::OnCommand(id, code, from);
