@@ -1,0 +1,73 @@
+// The main window's "Edit Templates" tile: after the editor, the window
+// shows the list as the editor left it, and its indices follow the
+// templates they named.
+#include "app/format_edit_dialog.h"
+#include "main_window_fixture.h"
+#include "platform/ui/notify.h"
+
+namespace main_window_testing {
+namespace {
+
+class EditTemplatesTest : public MainWindowTest {
+  protected:
+    // The editor that the tile opens gets `step`.
+    void OnEditor(std::function<void(CFormatEditDialog&)> step) {
+        setenv("CUPS_SERVER", "127.0.0.1:1", 1);  // no printer lists
+        host_->ScriptModal(
+            [step](platform::Window& w) { step(dynamic_cast<CFormatEditDialog&>(w)); });
+    }
+    static void ClickTile(CMainDialog& d) {
+        d.OnCommand(main_id::kEditTemplates, platform::kClicked, d);
+    }
+};
+
+TEST_F(EditTemplatesTest, OkShowsTheEditedListAndTheIndicesFollowTheirTemplates) {
+    RunMainWindow([this](CMainDialog& d) {
+        d.m_selectedTemplate = 2;  // Inlay
+        SecondTemplateIndex = 1;   // Disc
+        d.RefreshPaper();
+        OnEditor([](CFormatEditDialog& editor) {
+            EXPECT_EQ(editor.SelectedTemplate(), 2);
+            editor.SelectRow(0);
+            editor.OnRemove();  // Booklet
+            editor.OnAdd();
+            editor.OnOK();
+        });
+        ClickTile(d);
+        EXPECT_EQ(d.m_templateCombo.m_items,
+                  (std::vector<std::wstring>{L"Disc", L"Inlay", L"New Template"}));
+        EXPECT_EQ(d.m_selectedTemplate, 1);
+        EXPECT_EQ(d.m_templateCombo.m_curSel, 1);
+        EXPECT_EQ(d.m_paper.m_frontTemplate, 1);
+        EXPECT_FALSE(d.m_paper.m_trayMode);
+        EXPECT_EQ(SecondTemplateIndex, 0);
+        EXPECT_EQ(OptRecentType, 1);
+
+        // The template shown is removed: the first one takes its place.
+        OnEditor([](CFormatEditDialog& editor) {
+            editor.OnRemove();
+            editor.OnOK();
+        });
+        ClickTile(d);
+        EXPECT_EQ(d.m_selectedTemplate, 0);
+        EXPECT_TRUE(d.m_paper.m_trayMode);  // Disc
+    });
+}
+
+TEST_F(EditTemplatesTest, CancelLeavesTheWindowAsItWas) {
+    RunMainWindow([this](CMainDialog& d) {
+        d.m_selectedTemplate = 2;
+        d.RefreshPaper();
+        OnEditor([](CFormatEditDialog& editor) {
+            editor.OnRemove();
+            editor.OnCancel();
+        });
+        ClickTile(d);
+        EXPECT_EQ(TemplateList.m_templates.size(), 3u);
+        EXPECT_EQ(d.m_selectedTemplate, 2);
+        EXPECT_EQ(d.m_templateCombo.m_items.size(), 3u);
+    });
+}
+
+}  // namespace
+}  // namespace main_window_testing
