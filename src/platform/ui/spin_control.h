@@ -23,6 +23,7 @@ class SpinControl : public StandardControl {
     void PaintModel(DeviceContext& dc) override;
     GtkWidget* CreateNative() override;
     void UpdateNative(GtkWidget* widget) override;
+    std::string NativeStyle() const override;
 
   private:
     int delta_ = 0;

@@ -1,5 +1,8 @@
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/ui/spin_control.h"
 
 namespace platform {
@@ -44,5 +47,11 @@ GtkWidget* SpinControl::CreateNative() {
 }
 
 void SpinControl::UpdateNative(GtkWidget*) {}
+
+std::string SpinControl::NativeStyle() const {
+    // Two arrows in the height of an edit field.
+    return " button { padding: 0; border-radius: 0; } label { font-size: " +
+           std::to_string(std::max(6, GetFont().pixel_height() * 2 / 3)) + "px; }";
+}
 
 }  // namespace platform

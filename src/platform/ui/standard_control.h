@@ -7,6 +7,7 @@
 // drive it.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/gfx/font.h"
 #include "platform/ui/changes_held.h"
@@ -56,6 +57,8 @@ class StandardControl : public Window {
     virtual void UpdateNative(GtkWidget* widget) = 0;
     // Where the widget stands, in the control's client coordinates.
     virtual Rect NativeRect() { return ClientRect(); }
+    // CSS of the control's own, after the common style.
+    virtual std::string NativeStyle() const { return {}; }
 
     // Sends `code` to the parent unless a ChangesHeld is alive.
     void Notify(int code);

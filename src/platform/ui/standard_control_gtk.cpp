@@ -175,7 +175,8 @@ void StandardControl::SyncNative() {
                         "\"; font-weight: " + std::to_string(font_.weight()) +
                         "; font-size: " + std::to_string(font_.pixel_height()) +
                         "px; }"
-                        " button, entry { min-height: 0; min-width: 0; padding: 0 2px; }";
+                        " button, entry { min-height: 0; min-width: 0; padding: 0 2px; }" +
+                        NativeStyle();
     if (style != s.style) {
         GError* error = nullptr;
         if (!gtk_css_provider_load_from_data(s.css, style.c_str(), -1, &error)) {
