@@ -176,6 +176,14 @@ TEST_F(FormatEditTest, TypedLengthsAreReadWithoutTheLocale) {
             Edit(d, id::kWidth).SetText(c.typed);
             EXPECT_EQ(First().Width, c.stored) << c.typed;
         }
+        // The canvas draws the largest cover there can be.
+        Edit(d, id::kHeight).SetText(L"-1e300");
+        EXPECT_EQ(First().Height, -1e6);
+        Click(d, id::kCenter);
+        host_->Render(d);
+        d.OnSpinDeltaPos(id::kWidthSpin, -1);
+        EXPECT_EQ(First().Width, 1e6);
+        host_->Render(d);
     });
     std::setlocale(LC_NUMERIC, "C");
 }
