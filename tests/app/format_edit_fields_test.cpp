@@ -1,6 +1,8 @@
 // The template editor's fields and guides: what a click, a typed text or a
 // spin stores in the selected template, and what the controls show.
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -375,6 +377,38 @@ TEST_F(FormatEditTest, GuideDialogsTakeTheirTitlesFromTheLanguageOutsideEnglish)
         static_cast<platform::Dialog&>(w).EndDialog(platform::kIdCancel);
     });
     EXPECT_EQ(rect.DoModal(), platform::kIdCancel);
+}
+
+TEST_F(FormatEditTest, OtherLanguagesTranslateTheEditorAndTheGuideDialogs) {
+    std::filesystem::create_directory(folder_.native() + "/languages");
+    folder_.WriteBytes("languages/German.lng",
+                       "7000=Vorlagen bearbeiten\r\n7001=Entfernen\r\n7100=Linie\r\n"
+                       "7101=Linientyp\r\n7200=Rechteck\r\n7202=Groesse\r\n");
+    auto german = std::find_if(LanguageNames.begin(), LanguageNames.end(),
+                               [](const wchar_t* n) { return std::wstring(n) == L"German"; });
+    LanguageTable.SetLanguage(static_cast<int>(german - LanguageNames.begin()));
+    ASSERT_NE(LanguageTable.CurrentLanguage(), 0);
+    TemplateList.m_templates = {Named(L"A")};
+    RunEditor([this](CFormatEditDialog& d) {
+        EXPECT_EQ(d.Text(), L"Vorlagen bearbeiten");
+        EXPECT_EQ(d.Child(id::kRemove)->Text(), L"Entfernen");
+        EXPECT_EQ(d.Child(id::kCenter)->Text(), L"Center");  // never translated
+        OnNextDialog<CEditLineDialog>([](CEditLineDialog& line) {
+            EXPECT_EQ(line.Text(), L"Linie");
+            EXPECT_EQ(line.Child(1105)->Text(), L"Linientyp");
+            EXPECT_EQ(line.Child(1102)->Text(), L"Solid");  // the English default
+            line.OnCancel();
+        });
+        d.OnAddLine();
+        OnNextDialog<CEditRectDialog>([](CEditRectDialog& rect) {
+            EXPECT_EQ(rect.Text(), L"Rechteck");
+            EXPECT_EQ(rect.Child(1114)->Text(), L"Groesse");
+            rect.OnCancel();
+        });
+        d.OnAddRectangle();
+        EXPECT_TRUE(First().Lines.empty());
+        EXPECT_TRUE(First().Rects.empty());
+    });
 }
 
 }  // namespace
