@@ -248,7 +248,7 @@ TEST_F(FormatEditTest, EveryFieldGuideAndPrinterValueReadsBackFromTheFile) {
         Edit(d, id::kOriginalSpine).SetText(L"13.9");
         Edit(d, id::kTargetSpine).SetText(L"6.1");
         d.Item<platform::ComboBox>(id::kQuality)->ChooseByUser(0);
-        OnNextDialog<CEditLineDialog>([this](CEditLineDialog& line) {
+        OnNextDialog<CEditLineDialog>([](CEditLineDialog& line) {
             Edit(line, 1106).SetText(L"1.5");
             Edit(line, 1045).SetText(L"2.5");
             Edit(line, 1046).SetText(L"3.5");
@@ -257,7 +257,7 @@ TEST_F(FormatEditTest, EveryFieldGuideAndPrinterValueReadsBackFromTheFile) {
             line.OnOK();
         });
         Click(d, id::kAddLine);
-        OnNextDialog<CEditRectDialog>([this](CEditRectDialog& rect) {
+        OnNextDialog<CEditRectDialog>([](CEditRectDialog& rect) {
             Edit(rect, 1107).SetText(L"0.1");
             Edit(rect, 1110).SetText(L"50.2");
             rect.OnOK();
@@ -294,7 +294,7 @@ TEST_F(FormatEditTest, GuideListShowsLinesThenRectanglesAndEditsThem) {
         list.ChooseByUser(0);
         EXPECT_TRUE(Enabled(d, id::kEditShape));
         First().Lines[0] = {7, 8, 9, 10, 1};
-        OnNextDialog<CEditLineDialog>([this](CEditLineDialog& line) {
+        OnNextDialog<CEditLineDialog>([](CEditLineDialog& line) {
             Click(line, 1014);
             EXPECT_EQ(line.m_x1, COORD_LEFT);
             EXPECT_EQ(line.m_preview, L"LINE = LEFT, SOLID");
@@ -306,7 +306,7 @@ TEST_F(FormatEditTest, GuideListShowsLinesThenRectanglesAndEditsThem) {
         EXPECT_EQ(First().Lines[0], (TemplateShape{COORD_LEFT, 8, 9, 10, 1}));
         EXPECT_EQ(list.GetItemText(0), L"LINE = LEFT, SOLID");
         list.ChooseByUser(0);
-        OnNextDialog<CEditLineDialog>([this](CEditLineDialog& line) {
+        OnNextDialog<CEditLineDialog>([](CEditLineDialog& line) {
             EXPECT_TRUE(line.Item<platform::RadioButton>(1014)->IsChecked());
             Click(line, 1033);
             EXPECT_EQ(line.m_preview, L"LINE = (0.0, 0.0)(0.0, 0.0), SOLID");
@@ -352,7 +352,7 @@ TEST_F(FormatEditTest, GuideInInchesIsShownAndReadInInches) {
         platform::ListBox& list = *d.Item<platform::ListBox>(id::kShapeList);
         EXPECT_EQ(list.GetItemText(0), L"LINE = (0.39, 0.39)(0.39, 0.39), SOLID");
         list.ChooseByUser(0);
-        OnNextDialog<CEditLineDialog>([this](CEditLineDialog& line) {
+        OnNextDialog<CEditLineDialog>([](CEditLineDialog& line) {
             EXPECT_EQ(Edit(line, 1106).Text(), L"0.39");
             Edit(line, 1047).SetText(L"1");
             line.OnOK();

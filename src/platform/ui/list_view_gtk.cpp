@@ -161,10 +161,29 @@ void ListView::UpdateNative(GtkWidget* widget) {
     }
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(tree));
     if (nativeVersion_ != version_) {
-        gtk_list_store_clear(store);
-        for (const Row& row : rows_) {
+        GtkTreeModel* model = GTK_TREE_MODEL(store);
+        if (gtk_tree_model_iter_n_children(model, nullptr) == GetItemCount()) {
+            // The same rows with new texts (a name being typed): changed in
+            // place, so that the list keeps its scroll position.
             GtkTreeIter iter;
-            gtk_list_store_insert_with_values(store, &iter, -1, 0, ToUtf8(row.text).c_str(), -1);
+            bool more = gtk_tree_model_get_iter_first(model, &iter);
+            for (size_t i = 0; more && i < rows_.size(); ++i) {
+                gchar* shown = nullptr;
+                gtk_tree_model_get(model, &iter, 0, &shown, -1);
+                std::string text = ToUtf8(rows_[i].text);
+                if (!shown || text != shown) {
+                    gtk_list_store_set(store, &iter, 0, text.c_str(), -1);
+                }
+                g_free(shown);
+                more = gtk_tree_model_iter_next(model, &iter);
+            }
+        } else {
+            gtk_list_store_clear(store);
+            for (const Row& row : rows_) {
+                GtkTreeIter iter;
+                gtk_list_store_insert_with_values(store, &iter, -1, 0, ToUtf8(row.text).c_str(),
+                                                  -1);
+            }
         }
         nativeVersion_ = version_;
     }

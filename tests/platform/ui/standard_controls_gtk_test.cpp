@@ -126,6 +126,19 @@ TEST(GtkStandardControls, NativeWidgetsCarryTheUsersChoicesAndTheProgramsQuietly
                               "1053 0", "1046 0", "1045 0", "1076 9", "1076 1", "1089 1826 -1",
                               "1089 1826 1", "1047 1827", "1047 1827", "1047 1827", "1047 1827"}));
 
+    // A new text changes the row in place; "&" stays as it is.
+    list.SetItemText(2, L"C & D");
+    GtkTreeModel* model = gtk_tree_view_get_model(tree);
+    GtkTreeIter third;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &third, nullptr, 2));
+    gchar* shown = nullptr;
+    gtk_tree_model_get(model, &third, 0, &shown, -1);
+    EXPECT_STREQ(shown, "C & D");
+    g_free(shown);
+    GtkTreePath* selected = gtk_tree_path_new_from_indices(1, -1);
+    EXPECT_TRUE(gtk_tree_selection_path_is_selected(selection, selected));
+    gtk_tree_path_free(selected);
+
     // Under a modal run of another window the widgets take no input.
     owner.told.clear();
     owner.Enable(false);
