@@ -23,9 +23,12 @@ void StandardControl::OnPaint(DeviceContext& dc) {
     if (NativeWidget()) {
         return;  // the widget shows the control
     }
+    if (OnDisplay()) {
+        // The widget will show it, made after the paint, not inside it.
+        Post([this] { SyncNative(); });
+        return;
+    }
     PaintModel(dc);
-    // On a display the widget is made after the paint, not inside it.
-    Post([this] { SyncNative(); });
 }
 
 void StandardControl::OnFocusIn() {

@@ -68,6 +68,8 @@ class StandardControl : public Window {
   private:
     struct Slot;
     friend struct Slot;
+    // The control sits in a window of the GTK host.
+    bool OnDisplay();
     void DropNative();
     void FocusNative(bool focus);
 

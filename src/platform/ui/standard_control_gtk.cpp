@@ -116,6 +116,10 @@ GtkWidget* StandardControl::NativeWidget() const {
     return slot_ ? slot_->widget : nullptr;
 }
 
+bool StandardControl::OnDisplay() {
+    return IsCreated() && GtkHostOf(*this) != nullptr;
+}
+
 bool StandardControl::TakesInput() {
     return !syncing_ && IsCreated() && TopLevel().IsEnabled();
 }
