@@ -13,6 +13,7 @@
 #include "platform/print/choice_map.h"
 #include "printing/print_dialog.h"
 #include "tests/platform/print/print_test_support.h"
+#include "tests/printing/print_fixture.h"
 
 namespace format_edit_testing {
 namespace {
@@ -154,6 +155,41 @@ TEST_F(PrinterListsTest, ListsFollowWhatThePrinterOffers) {
     Lists plain = ListsOf("PlakatoPlain");
     EXPECT_EQ(plain.media.size(), 1u);
     EXPECT_FALSE(plain.mediaEnabled);
+}
+
+TEST_F(PrinterListsTest, APrintedJobUsesTheChoiceMadeInTheEditor) {
+    std::string queue = print_test::AddQueue("EditorChoice", "photo.ppd");
+    platform::Printer printer = print_test::PpdPrinter("photo.ppd", queue);
+    print_test::StandInWindow window;
+    print_test::CountingHooks hooks;
+    CoverPrinter coverPrinter{window};
+    coverPrinter.m_printHooks = &hooks;
+    CoverImage = print_test::SolidPicture(60, 60, 0x000000);
+    size_t count = std::max(printer.inputSlots.size(), printer.mediaTypes.size());
+    for (size_t k = 0; k < count; ++k) {
+        int source = static_cast<int>(std::min(k, printer.inputSlots.size() - 1));
+        int media = static_cast<int>(std::min(k, printer.mediaTypes.size() - 1));
+        GlobalPrintDialog.HoldForTests(queue, platform::DeviceMode{});
+        RunEditor([&](CFormatEditDialog& d) {
+            d.Item<platform::ComboBox>(id::kPaperSource)->ChooseByUser(source);
+            d.Item<platform::ComboBox>(id::kMediaType)->ChooseByUser(media);
+            d.OnOK();
+        });
+        GlobalPrintDialog.AnswerForTests(
+            [](std::string&, platform::DeviceMode&) { return platform::kDialogOk; });
+        coverPrinter.OnPrint();
+        GlobalPrintDialog.AnswerForTests(
+            [](std::string&, platform::DeviceMode&) { return platform::kDialogCancel; });
+        int job = print_test::LastJob(queue);
+        ASSERT_GT(job, 0);
+        auto attributes = print_test::FinishedJobAttributes(queue, job);
+        EXPECT_EQ(attributes["media-source"],
+                  printer.inputSlots[static_cast<size_t>(source)].keyword)
+            << k;
+        EXPECT_EQ(attributes["media-type"], printer.mediaTypes[static_cast<size_t>(media)].keyword)
+            << k;
+    }
+    ClearImage(CoverImage);
 }
 
 }  // namespace
