@@ -379,6 +379,21 @@ TEST_F(FormatEditTest, GuideDialogsTakeTheirTitlesFromTheLanguageOutsideEnglish)
     EXPECT_EQ(rect.DoModal(), platform::kIdCancel);
 }
 
+TEST_F(FormatEditTest, GuideNumbersStayWithinTheTemplatesBound) {
+    TemplateList.m_templates = {Named(L"A")};
+    RunEditor([this](CFormatEditDialog& d) {
+        OnNextDialog<CEditRectDialog>([](CEditRectDialog& rect) {
+            Edit(rect, 1109).SetText(L"1e9");
+            Edit(rect, 1110).SetText(L"-1e400");
+            Edit(rect, 1107).SetText(L"nan");
+            rect.OnOK();
+        });
+        d.OnAddRectangle();
+        d.OnOK();
+    });
+    EXPECT_EQ(First().Rects, (std::vector<TemplateShape>{{0, 0, 1e6, -1e6, 1}}));
+}
+
 TEST_F(FormatEditTest, OtherLanguagesTranslateTheEditorAndTheGuideDialogs) {
     std::filesystem::create_directory(folder_.native() + "/languages");
     folder_.WriteBytes("languages/German.lng",

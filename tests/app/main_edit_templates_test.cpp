@@ -1,7 +1,11 @@
 // The main window's "Edit Templates" tile: after the editor, the window
 // shows the list as the editor left it, and its indices follow the
 // templates they named.
+#include <algorithm>
+#include <filesystem>
+
 #include "app/format_edit_dialog.h"
+#include "app/template_names.h"
 #include "main_window_fixture.h"
 #include "platform/ui/notify.h"
 
@@ -67,6 +71,17 @@ TEST_F(EditTemplatesTest, CancelLeavesTheWindowAsItWas) {
         EXPECT_EQ(d.m_selectedTemplate, 2);
         EXPECT_EQ(d.m_templateCombo.m_items.size(), 3u);
     });
+}
+
+TEST_F(EditTemplatesTest, ATemplateWithoutATextForItsIdShowsItsOwnNameInTheComboBox) {
+    std::filesystem::create_directory(folder_.native() + "/languages");
+    Write("languages/German.lng", "7000=Vorlagen bearbeiten\r\n");
+    auto german = std::find_if(LanguageNames.begin(), LanguageNames.end(),
+                               [](const wchar_t* n) { return std::wstring(n) == L"German"; });
+    LanguageTable.SetLanguage(static_cast<int>(german - LanguageNames.begin()));
+    ASSERT_NE(LanguageTable.CurrentLanguage(), 0);
+    TemplateList.m_templates[0].TranslationId = 8999;  // no text of the table
+    EXPECT_EQ(TemplateListItems()[0], L"Booklet");
 }
 
 }  // namespace
