@@ -128,7 +128,7 @@ TEST_F(FormatEditTest, RemoveSelectsTheRowThatTakesItsPlace) {
 TEST_F(FormatEditTest, MoveSwapsWithTheNeighbourAndWithoutSelectionDoesNothing) {
     TemplateList.m_templates = {Named(L"A"), Named(L"B"), Named(L"C")};
     RunEditor(
-        [this](CFormatEditDialog& d) {
+        [](CFormatEditDialog& d) {
             EXPECT_FALSE(Enabled(d, id::kMoveDown));
             d.OnMoveUp();
             EXPECT_THAT(Names(), ElementsAre(L"A", L"C", L"B"));
@@ -153,7 +153,7 @@ TEST_F(FormatEditTest, MoveSwapsWithTheNeighbourAndWithoutSelectionDoesNothing) 
 TEST_F(FormatEditTest, InitialTemplateBeyondTheListOpensWithoutSelection) {
     TemplateList.m_templates = {Named(L"A")};
     RunEditor(
-        [this](CFormatEditDialog& d) {
+        [](CFormatEditDialog& d) {
             EXPECT_EQ(d.SelectedTemplate(), -1);
             EXPECT_EQ(Edit(d, id::kName).Text(), L"");
             EXPECT_EQ(Edit(d, id::kWidth).Text(), L"");
@@ -235,7 +235,7 @@ TEST_F(FormatEditTest, CancelPutsBackEverythingTheCommandsChanged) {
             d.OnDeleteShape();
             EXPECT_TRUE(TemplateList.m_templates[1].Lines.empty());
         },
-        [this](CFormatEditDialog& d) { Edit(d, id::kWidth).SetText(L"77"); },
+        [](CFormatEditDialog& d) { Edit(d, id::kWidth).SetText(L"77"); },
     };
     for (const Command& command : commands) {
         EXPECT_EQ(RunEditor(
