@@ -84,3 +84,12 @@ if(PLAKATO_TESTS)
     set_tests_properties(install_into_destdir debian_package PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
   endif()
 endif()
+
+if(PLAKATO_TESTS AND TARGET Plakato)
+  # Pictures of the main window in languages of other scripts and lengths,
+  # left in the build folder to be looked at.
+  add_test(NAME main_window_languages
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/language_screenshots ${PLAKATO_BIN_DIR}
+                   ${CMAKE_BINARY_DIR}/screenshots 6:German 9:Russian 24:Arabic 22:Japanese)
+  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endif()
