@@ -3,6 +3,9 @@
 // icon, as the English ones do.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "main_window_fixture.h"
 #include "platform/gfx/device_context.h"
 #include "platform/text/codecs.h"
@@ -10,6 +13,24 @@
 namespace {
 
 using main_window_testing::MainWindowTest;
+
+TEST_F(MainWindowTest, TheTranslationsAreMadeFromTheWindowsEnglishTexts) {
+    // Every English text the window and the built-in texts give matches
+    // the English text the translation files were made from.
+    RunMainWindow([](CMainDialog&) {});
+    std::ifstream in(PLAKATO_SOURCE_DIR "/tools/languages/English.txt");
+    std::string line;
+    int compared = 0;
+    while (std::getline(in, line)) {
+        const int id = std::stoi(line.substr(0, 4));
+        const std::wstring text = GetText(id);
+        if (!text.empty()) {
+            EXPECT_EQ(platform::ToUtf8(text), line.substr(5)) << id;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 26 + 13);  // the built-in texts and the main window's
+}
 
 TEST_F(MainWindowTest, TileCaptionsOfEveryShippedLanguageFit) {
     // The build tree's languages folder, with the files the program ships.
