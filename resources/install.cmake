@@ -78,16 +78,20 @@ if(PLAKATO_TESTS)
     add_test(NAME install_into_destdir
              COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test ${CMAKE_BINARY_DIR}
                      ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX} ${PLAKATO_APP_ID})
-    add_test(NAME debian_package
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test ${CMAKE_BINARY_DIR}
-                     ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX})
-    set_tests_properties(install_into_destdir debian_package PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    # A package of sanitizer builds is no package anyone installs.
+    if(NOT PLAKATO_SANITIZE)
+      add_test(NAME debian_package
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test ${CMAKE_BINARY_DIR}
+                       ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX})
+      set_tests_properties(debian_package PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    endif()
   endif()
 endif()
 
-if(PLAKATO_TESTS AND TARGET Plakato)
+if(PLAKATO_TESTS AND TARGET Plakato AND NOT PLAKATO_SANITIZE)
   # Pictures of the main window in languages of other scripts and lengths,
-  # left in the build folder to be looked at.
+  # left in the build folder to be looked at (the normal build's is enough).
   add_test(NAME main_window_languages
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/language_screenshots ${PLAKATO_BIN_DIR}
                    ${CMAKE_BINARY_DIR}/screenshots 6:German 9:Russian 24:Arabic 22:Japanese)
