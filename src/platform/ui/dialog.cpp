@@ -6,6 +6,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/host.h"
+#include "platform/ui/loop.h"
 
 namespace platform {
 namespace {
@@ -76,6 +77,7 @@ int Dialog::DoModal() {
 
     running_ = true;
     result_ = -1;
+    ModalRunScope modalRun(this);
     if (OnInitDialog()) {
         FocusNextTabStop(false);
     }
