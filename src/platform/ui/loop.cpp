@@ -50,8 +50,7 @@ void PostToUi(std::function<void()> work) {
     g_source_unref(source);
 }
 
-ModalRunScope::ModalRunScope(const Window* window)
-    : outer_(innermostModal), outerSet_(anyModal) {
+ModalRunScope::ModalRunScope(const Window* window) : outer_(innermostModal), outerSet_(anyModal) {
     innermostModal = window;
     anyModal = true;
 }
