@@ -78,7 +78,7 @@ class CMainDialog : public platform::Dialog, public CPaperOwner, public CoverPri
     void RunUpdateStep(const UpdateStep& step);
     void OfferUpdate();
     void StopUpdateCheck();
-    bool ContinueModal() override;
+    void OnTimer(int timerId) override;
     std::thread m_pUpdateThread;
     std::unique_ptr<platform::HttpClient> m_updateClient;
     std::deque<UpdateStep> m_updateSteps;  // waiting until this window's loop is innermost

@@ -1,6 +1,8 @@
 // The main window's side of the update check: the worker's steps wait here
 // until this window's own loop is the innermost one, and none runs once the
 // window is being destroyed.
+#include <cstdlib>
+
 #include "app/http_downloads.h"
 #include "app/main_dialog.h"
 #include "app/updater_start.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/loop.h"
 
 namespace {
+
+constexpr int kUpdateStepTimer = 17;
 
 void ShowUpdaterFailure(const std::wstring& reason) {
     CModernUIMessageBox box(nullptr);
@@ -25,6 +29,13 @@ void CMainDialog::StartUpdateCheck() {
     if (OptCheckForUpdates == 0 || m_pUpdateThread.joinable()) {
         return;
     }
+#ifdef PLAKATO_TEST_HOOKS
+    // Test builds check only against a loopback server: a test that set
+    // none reaches no one.
+    if (!std::getenv("PLAKATO_TEST_HTTPS_PORT")) {
+        return;
+    }
+#endif
     const UpdateCheckConfig config = MakeUpdateCheckConfig();
     m_updateClient = std::make_unique<platform::HttpClient>();
     platform::HttpClient* client = m_updateClient.get();
@@ -72,12 +83,19 @@ void CMainDialog::RunUpdateSteps() {
         RunUpdateStep(step);
     }
     m_runningUpdateSteps = false;
+    // A step that came while another window ran modally is tried again
+    // shortly, until that window has closed.
+    if (m_updateSteps.empty() || m_updateStepsClosed) {
+        KillTimer(kUpdateStepTimer);
+    } else if (IsCreated()) {
+        SetTimer(kUpdateStepTimer, 100);
+    }
 }
 
-bool CMainDialog::ContinueModal() {
-    // A step that came while another window ran modally runs now.
-    RunUpdateSteps();
-    return Dialog::ContinueModal();
+void CMainDialog::OnTimer(int timerId) {
+    if (timerId == kUpdateStepTimer) {
+        RunUpdateSteps();
+    }
 }
 
 void CMainDialog::RunUpdateStep(const UpdateStep& step) {
