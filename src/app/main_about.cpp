@@ -1,3 +1,7 @@
+#include "app/about_dialog.h"
 #include "app/main_dialog.h"
 
-void CMainDialog::OnAbout() {}
+void CMainDialog::OnAbout() {
+    CAboutDialog dialog;
+    dialog.DoModal();
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/about_dialog.h"
 #include "app/updater_start.h"
 #include "controls/message_box.h"
 #include "main_window_fixture.h"
@@ -162,6 +163,41 @@ TEST_F(UpdateCheckWindowTest, NothingNewShowsNothing) {
         EXPECT_TRUE(boxes_.empty());
         EXPECT_TRUE(launches_.empty());
     }
+}
+
+TEST_F(UpdateCheckWindowTest, FirstRunOfAVersionShowsAboutOnce) {
+    server_->SetRoutes({{"/plakato", {Reply(200, Page("3.00"))}}});
+    int abouts = 0;
+    for (int previous : {250, 300}) {
+        SCOPED_TRACE(previous);
+        UseDpi(96);
+        PreviousVersion = previous;
+        const size_t before = server_->Requests().size();
+        RunMainWindow([&](CMainDialog&) {
+            host_->ScriptModal([&](platform::Window& w) {
+                abouts += dynamic_cast<CAboutDialog*>(&w) != nullptr;
+                dynamic_cast<platform::Dialog&>(w).EndDialog(1);
+            });
+            test_support::RunLoopUntil([&] { return server_->Requests().size() > before; });
+            test_support::RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+        });
+        // The version that ran is what the next start compares with.
+        EXPECT_EQ(abouts, 1);
+    }
+}
+
+TEST_F(UpdateCheckWindowTest, AboutTileOpensTheAboutDialog) {
+    OptCheckForUpdates = 0;
+    int abouts = 0;
+    RunMainWindow([&](CMainDialog& d) {
+        host_->ScriptModal([&](platform::Window& w) {
+            abouts += dynamic_cast<CAboutDialog*>(&w) != nullptr;
+            dynamic_cast<platform::Dialog&>(w).EndDialog(1);
+        });
+        const platform::Rect r = d.Child(main_id::kAbout)->WindowRect();
+        host_->Click(d, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    });
+    EXPECT_EQ(abouts, 1);
 }
 
 TEST_F(UpdateCheckWindowTest, NoServerShowsTheFailureBox) {
