@@ -234,34 +234,31 @@ void CAboutDialog::OnCheckForUpdates() {
     const std::wstring url = std::wstring(L"https://") + ProductWebHost + L"/index.htm";
     const int programVersion = ProgramVersion;
     std::weak_ptr<platform::Window*> self = WeakSelf();
-    auto answer = [self, client](int titleId) {
+    m_check = std::thread([url, programVersion, client, self] {
+        // 0 for the failure box; nothing when the page names no version.
+        std::optional<int> title;
+        std::wstring page;
+        if (FetchUrlText(url, page, kHomePageLimit, client, [&] { title = 0; })) {
+            title = HomePageAnswer(page, programVersion);
+        }
         if (client->IsCancelled()) {
             return;
         }
-        platform::PostToUi([self, titleId] {
+        platform::PostToUi([self, title] {
             if (auto alive = self.lock(); alive && *alive) {
-                static_cast<CAboutDialog*>(*alive)->ShowCheckAnswer(titleId);
+                static_cast<CAboutDialog*>(*alive)->ShowCheckAnswer(title);
             }
         });
-    };
-    m_check = std::thread([url, programVersion, client, answer] {
-        std::wstring page;
-        if (!FetchUrlText(url, page, kHomePageLimit, client, [&] { answer(0); })) {
-            return;
-        }
-        if (const std::optional<int> title = HomePageAnswer(page, programVersion)) {
-            answer(*title);
-        }
     });
 }
 
-void CAboutDialog::ShowCheckAnswer(int titleId) {
-    if (!IsRunning()) {
-        return;
-    }
+void CAboutDialog::ShowCheckAnswer(std::optional<int> titleId) {
     // The thread has done its work; the next press may check again.
     if (m_check.joinable()) {
         m_check.join();
+    }
+    if (!IsRunning() || !titleId) {
+        return;
     }
     m_pendingAnswer = titleId;
     OnTimer(kAnswerTimer);

@@ -45,9 +45,9 @@ class CAboutDialog : public CDarkDialog {
     std::array<CModernUILabel, 13> m_labels;
 
   private:
-    // The home page check's answer, once it has come: the title to show,
-    // or 0 for the failure box.
-    void ShowCheckAnswer(int titleId);
+    // The home page check has ended: the title to show, 0 for the failure
+    // box, nothing when the page named no version.
+    void ShowCheckAnswer(std::optional<int> titleId);
     void StopCheck();
 
     std::thread m_check;

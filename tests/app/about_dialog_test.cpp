@@ -213,6 +213,20 @@ TEST_F(AboutDialogTest, CheckForUpdatesReadsTheHomePage) {
     }
 }
 
+TEST_F(AboutDialogTest, CheckRunsAgainAfterAPageWithoutVersion) {
+    server_->SetRoutes({{"/index.htm", {Reply(200, "<html>nothing</html>")}}});
+    const size_t before = server_->Requests().size();
+    Run([&](CAboutDialog& d) {
+        for (size_t press = 1; press <= 2; ++press) {
+            ClickCentre(d, d.m_checkButton);
+            EXPECT_TRUE(test_support::RunLoopUntil(
+                [&] { return server_->Requests().size() == before + press; }));
+            test_support::RunLoopUntil([] { return false; }, std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_EQ(server_->Requests().size(), before + 2);
+}
+
 TEST_F(AboutDialogTest, SlowServerLeavesTheDialogAnsweringAndClosingAtOnce) {
     server_->SetRoutes(
         {{"/index.htm", {Reply(200, "<meta name=\"version\" content=\"3.01\">").Delayed(20)}}});
