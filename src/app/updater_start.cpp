@@ -21,6 +21,11 @@ UpdaterStarter& TestStarter() {
 }
 #endif
 
+std::string& PkexecPath() {
+    static std::string path = kPkexecPath;
+    return path;
+}
+
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -93,7 +98,7 @@ UpdaterLaunch UpdaterLaunchFor(const std::wstring& updaterPath, int version, boo
     const std::string update =
         platform::ToUtf8(platform::Format(UpdateSwitchFormat, static_cast<unsigned>(version)));
     if (installed) {
-        return {kPkexecPath, {updater, update}};
+        return {PkexecPath(), {updater, update}};
     }
     return {updater, {update}};
 }
@@ -102,12 +107,8 @@ UpdaterStart StartUpdater(const std::wstring& updaterPath, int version, bool ins
     UpdaterStart result;
     const UpdaterLaunch launch = UpdaterLaunchFor(updaterPath, version, installed);
     const std::string updater = platform::ToUtf8(updaterPath);
-    bool seam = false;
-#ifdef PLAKATO_TEST_HOOKS
-    seam = static_cast<bool>(TestStarter());
-#endif
     if (installed) {
-        if (!seam && access(kPkexecPath, X_OK) != 0) {
+        if (access(PkexecPath().c_str(), X_OK) != 0) {
             result.error =
                 L"pkexec is not installed, so the updater cannot be given the "
                 L"administrator's rights it needs.";
@@ -137,6 +138,10 @@ void WatchElevation(pid_t pid, std::function<void()> started,
 }
 
 #ifdef PLAKATO_TEST_HOOKS
+void SetPkexecPathForTest(const std::string& path) {
+    PkexecPath() = path.empty() ? kPkexecPath : path;
+}
+
 UpdaterStarter SetUpdaterStarterForTest(UpdaterStarter starter) {
     UpdaterStarter old = std::move(TestStarter());
     TestStarter() = std::move(starter);

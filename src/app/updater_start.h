@@ -47,4 +47,6 @@ void WatchElevation(pid_t pid, std::function<void()> started,
 using UpdaterStarter =
     std::function<std::optional<pid_t>(const UpdaterLaunch& launch, std::string* error)>;
 UpdaterStarter SetUpdaterStarterForTest(UpdaterStarter starter);
+// Where pkexec is looked for; empty puts kPkexecPath back.
+void SetPkexecPathForTest(const std::string& path);
 #endif

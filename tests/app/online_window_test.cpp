@@ -13,6 +13,7 @@
 #include "main_window_fixture.h"
 #include "platform/net/site_settings.h"
 #include "platform/process/start.h"
+#include "platform/text/codecs.h"
 #include "platform/ui/resources.h"
 #include "servers/loopback_server.h"
 #include "tests/support/run_loop.h"
@@ -273,21 +274,32 @@ TEST(UpdaterStart, PkexecFirstWhenInstalledAndOnlyForRootsOwnFile) {
     });
     struct Case {
         mode_t mode;
+        const char* pkexec;
         bool started;
+        const wchar_t* error;  // the start of the reason
     };
     const bool root = geteuid() == 0;
-    for (const Case& c : {Case{0755, root}, Case{0775, false}, Case{0757, false}}) {
+    const wchar_t* notRoots = L"The updater ";
+    const Case cases[] = {
+        {0755, "/bin/sh", root, root ? L"" : notRoots},
+        {0775, "/bin/sh", false, notRoots},
+        {0757, "/bin/sh", false, notRoots},
+        {0755, "/nonexistent/pkexec", false, L"pkexec is not installed"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         launches.clear();
+        SetPkexecPathForTest(c.pkexec);
         chmod(folder.NativePath("Brisko2").c_str(), c.mode);
         const UpdaterStart start = StartUpdater(folder.Path("Brisko2"), 300, true);
         EXPECT_EQ(start.pid.has_value(), c.started);
         EXPECT_EQ(launches.size(), c.started ? 1u : 0u);
-        EXPECT_EQ(start.error.empty(), c.started);
+        EXPECT_EQ(start.error.rfind(c.error, 0), 0u) << platform::ToUtf8(start.error);
         if (c.started) {
-            EXPECT_EQ(launches[0].program, "/usr/bin/pkexec");
+            EXPECT_EQ(launches[0].program, "/bin/sh");
         }
     }
+    SetPkexecPathForTest("");
     SetUpdaterStarterForTest(nullptr);
 }
 
