@@ -19,6 +19,7 @@
 #include "platform/ui/open_link.h"
 #include "platform/ui/resources.h"
 #include "servers/loopback_server.h"
+#include "tests/support/german_locale.h"
 #include "tests/support/run_loop.h"
 
 namespace {
@@ -90,6 +91,8 @@ class AboutDialogTest : public ::testing::Test {
 LoopbackServer* AboutDialogTest::server_ = nullptr;
 
 TEST_F(AboutDialogTest, ShowsVersionBuildAndTemplateTextsUntilTheLinksCome) {
+    // A German desktop still reads V3.00.
+    const bool german = test_support::SetGermanNumbers();
     Run([&](CAboutDialog& d) {
         EXPECT_EQ(d.Label(kVersion)->Text(), L"V3.00");
         const std::wregex stamp(L"[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4} - [0-9]{2}:[0-9]{2}:[0-9]{2}");
@@ -115,6 +118,9 @@ TEST_F(AboutDialogTest, ShowsVersionBuildAndTemplateTextsUntilTheLinksCome) {
         EXPECT_EQ(d.m_amountCombo.m_items[d.m_amountCombo.m_curSel], L"5 Dollar");
         ClickCentre(d, *d.Label(kCoverSite1));
     });
+    if (german) {
+        std::setlocale(LC_NUMERIC, "C");
+    }
     EXPECT_TRUE(opened_.empty());
 }
 
