@@ -1,9 +1,13 @@
 // Our own reader of BMP files and packed device-independent bitmaps. Every
 // header field is checked against the block before a pixel is read, since
 // packed bitmaps arrive from other programs through the clipboard.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/image/decoders.h"
@@ -28,6 +32,7 @@ uint32_t U32(const uint8_t* p) {
 struct DibHeader {
     size_t headerSize = 0;
     bool core = false;  // the old 12-byte header with 3-byte colours
+    bool os2 = false;   // OS/2 2.x: 16 to 64 bytes, fields past the size left out
     int64_t width = 0;
     int64_t height = 0;
     bool topDown = false;
@@ -37,9 +42,18 @@ struct DibHeader {
     uint32_t colorsUsed = 0;
     uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
     size_t tableOffset = 0;            // colours start here, after any masks
-    size_t tableEntries = 0;
+    size_t tableEntries = 0;           // the palette
+    uint64_t skippedEntries = 0;       // a colour table a true-colour picture may carry
     size_t entrySize = 4;
 };
+
+bool IsWindowsHeader(size_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool IsOs2Header(size_t size) {
+    return size >= 16 && size <= 64 && !IsWindowsHeader(size);
+}
 
 bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
     if (block.size() < 4) {
@@ -47,13 +61,16 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
     }
     const uint8_t* p = block.data();
     h.headerSize = U32(p);
-    if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 52 && h.headerSize != 56 &&
-        h.headerSize != 108 && h.headerSize != 124) {
+    if (h.headerSize != 12 && !IsWindowsHeader(h.headerSize) && !IsOs2Header(h.headerSize)) {
         return false;
     }
     if (block.size() < h.headerSize) {
         return false;
     }
+    h.os2 = IsOs2Header(h.headerSize);
+    // An OS/2 2.x header holds the fields of the Windows one as far as it
+    // reaches; the ones it leaves out are zero.
+    auto field = [&](size_t at) { return at + 4 <= h.headerSize ? U32(p + at) : 0; };
     int planes = 0;
     if (h.headerSize == 12) {
         h.core = true;
@@ -67,9 +84,9 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
         h.height = static_cast<int32_t>(U32(p + 8));
         planes = U16(p + 12);
         h.bitCount = U16(p + 14);
-        h.compression = U32(p + 16);
-        h.sizeImage = U32(p + 20);
-        h.colorsUsed = U32(p + 32);
+        h.compression = field(16);
+        h.sizeImage = field(20);
+        h.colorsUsed = field(32);
     }
     if (planes != 1 || h.width <= 0 || h.height == 0) {
         return false;
@@ -89,6 +106,12 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
         default:
             return false;
     }
+    // OS/2 has no bit fields (its 3 is Huffman coding and 4 RLE24, which we
+    // do not read), rows only from the bottom up and RGB colours only.
+    if (h.os2 && (h.compression == kBitFields || (h.headerSize >= 46 && U16(p + 44) != 0) ||
+                  (h.headerSize >= 60 && U32(p + 56) != 0))) {
+        return false;
+    }
     const bool compressionFits =
         h.compression == kRgb || (h.compression == kRle8 && h.bitCount == 8 && !h.topDown) ||
         (h.compression == kRle4 && h.bitCount == 4 && !h.topDown) ||
@@ -98,12 +121,12 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
     }
 
     h.tableOffset = h.headerSize;
-    if (h.headerSize >= 52) {
+    if (!h.os2 && h.headerSize >= 52) {
         for (int i = 0; i < 3; ++i) {
             h.masks[i] = U32(p + 40 + 4 * i);
         }
     }
-    if (h.headerSize >= 56) {
+    if (!h.os2 && h.headerSize >= 56) {
         h.masks[3] = U32(p + 52);
     }
     if (h.compression == kBitFields && h.headerSize == 40) {
@@ -116,12 +139,23 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
         h.tableOffset += 12;
     }
 
-    const size_t fullTable = h.bitCount <= 8 ? (size_t{1} << h.bitCount) : 0;
-    h.tableEntries = h.colorsUsed != 0 ? h.colorsUsed : fullTable;
-    if (h.tableEntries > 256 || (h.bitCount <= 8 && h.tableEntries > fullTable)) {
-        return false;
+    // The colours used size the palette of a palette picture; a true-colour
+    // picture may carry that many colours as a hint, which we skip.
+    if (h.bitCount <= 8) {
+        const size_t fullTable = size_t{1} << h.bitCount;
+        h.tableEntries = h.colorsUsed != 0 ? h.colorsUsed : fullTable;
+        if (h.tableEntries > fullTable) {
+            return false;
+        }
+    } else {
+        h.skippedEntries = h.colorsUsed;
     }
     return h.tableOffset + h.tableEntries * h.entrySize <= block.size();
+}
+
+// Where the rows start when nothing says: right after the colours.
+uint64_t PackedOffset(const DibHeader& h) {
+    return h.tableOffset + (h.tableEntries + h.skippedEntries) * h.entrySize;
 }
 
 // Where one colour channel sits in a 16 or 32 bit pixel.
@@ -160,7 +194,8 @@ bool MakeChannel(uint32_t mask, int bitCount, Channel& c) {
     return true;
 }
 
-bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Image& out) {
+bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Image& out,
+                  DecodeMemory& memory) {
     uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
     if (h.compression == kRgb) {
         // Plain 16 and 32 bit rows have a fixed layout and no alpha.
@@ -178,10 +213,10 @@ bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Imag
     }
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(h.height);
-    if (!out.Create(width, height, 24, h.bitCount)) {
+    if (!CreateCounted(out, memory, width, height, 24, h.bitCount)) {
         return false;
     }
-    if (alpha.bits > 0 && !out.CreateAlpha()) {
+    if (alpha.bits > 0 && !CreateAlphaCounted(out, memory)) {
         out.Clear();
         return false;
     }
@@ -266,7 +301,8 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
 
 // Decodes the bitmap whose header starts `block` and whose pixel rows start
 // at `pixelOffset` within it.
-bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelOffset, Image& out) {
+bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelOffset, Image& out,
+               DecodeMemory& memory) {
     if (!PixelBlockFits(h.width, h.height, h.bitCount) || pixelOffset > block.size()) {
         return false;
     }
@@ -276,7 +312,7 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
 
     const bool rle = h.compression == kRle4 || h.compression == kRle8;
     if (rle) {
-        if (!out.Create(width, height, h.bitCount)) {
+        if (!CreateCounted(out, memory, width, height, h.bitCount)) {
             return false;
         }
     } else {
@@ -286,13 +322,13 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
             return false;
         }
         if (h.bitCount == 16 || h.bitCount == 32) {
-            if (!DecodeMasked(h, data.data(), stride, out)) {
+            if (!DecodeMasked(h, data.data(), stride, out, memory)) {
                 out.Clear();
                 return false;
             }
             return true;
         }
-        if (!out.Create(width, height, h.bitCount)) {
+        if (!CreateCounted(out, memory, width, height, h.bitCount)) {
             return false;
         }
         const size_t rowBytes = RowBytes(width, h.bitCount);
@@ -319,21 +355,47 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
     return true;
 }
 
+// The whole file, its bytes counted: sized once from the file's length
+// when it has one, so that the vector holds no slack.
+bool ReadFile(ImageInput& input, DecodeMemory& memory, std::vector<uint8_t>& file) {
+    struct stat status {};
+    if (input.File() && fstat(fileno(input.File()), &status) == 0 && S_ISREG(status.st_mode)) {
+        const uint64_t size = static_cast<uint64_t>(status.st_size);
+        if (!memory.Take(size)) {
+            return false;
+        }
+        try {
+            file.reserve(static_cast<size_t>(size));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    const uint64_t before = file.capacity();
+    if (!input.ReadAll(file,
+                       static_cast<size_t>(std::min<uint64_t>(before + memory.Left(), SIZE_MAX)))) {
+        return false;
+    }
+    // A file that grew while it was read, or input without a length.
+    return file.capacity() <= before || memory.Take(file.capacity() - before);
+}
+
 }  // namespace
 
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out) {
     DibHeader h;
-    if (!ParseHeader(block, h)) {
+    if (!ParseHeader(block, h) || PackedOffset(h) > block.size()) {
         return false;
     }
-    return DecodeDib(block, h, h.tableOffset + h.tableEntries * h.entrySize, out);
+    DecodeMemory memory;
+    return DecodeDib(block, h, static_cast<size_t>(PackedOffset(h)), out, memory);
 }
 
-bool DecodeBmp(ImageInput& input, Image& out) {
-    // A BMP holds its pixel block nearly unpacked, so the limit bounds the file too.
+bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory) {
+    // A BMP holds its pixel block nearly unpacked, so the bound bounds the
+    // file too; the bytes read count toward it.
     std::vector<uint8_t> file;
-    if (!input.ReadAll(file, kMaxPixelBlockBytes + (1u << 20)) || file.size() < kFileHeaderSize ||
-        file[0] != 'B' || file[1] != 'M') {
+    if (!ReadFile(input, memory, file) || file.size() < kFileHeaderSize || file[0] != 'B' ||
+        file[1] != 'M') {
         return false;
     }
     const std::span<const uint8_t> block = std::span<const uint8_t>(file).subspan(kFileHeaderSize);
@@ -341,17 +403,19 @@ bool DecodeBmp(ImageInput& input, Image& out) {
     if (!ParseHeader(block, h)) {
         return false;
     }
-    const size_t packedOffset = h.tableOffset + h.tableEntries * h.entrySize;
     const uint32_t offBits = U32(file.data() + 10);
     // Some writers leave the offset at zero; their rows follow the colours.
-    size_t pixelOffset = packedOffset;
+    uint64_t pixelOffset = PackedOffset(h);
     if (offBits != 0) {
         if (offBits < kFileHeaderSize + h.tableOffset) {
             return false;
         }
         pixelOffset = offBits - kFileHeaderSize;
     }
-    return DecodeDib(block, h, pixelOffset, out);
+    if (pixelOffset > block.size()) {
+        return false;
+    }
+    return DecodeDib(block, h, static_cast<size_t>(pixelOffset), out, memory);
 }
 
 }  // namespace platform
