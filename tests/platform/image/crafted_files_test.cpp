@@ -387,3 +387,4 @@ TEST(CraftedFiles, CmykIsRounded) {
     EXPECT_EQ(c.green, (cmyk[1] * k + 127) / 255);
     EXPECT_EQ(c.blue, (cmyk[2] * k + 127) / 255);
 }
+
