@@ -38,6 +38,12 @@ bool CutRowBand(const CxImage& image, int left, int top, int right, int bottom, 
 // picture 24-bit). False, the picture unchanged, for an empty picture or a
 // size below 1 x 1 or past the size limit.
 bool ScaleImage(CxImage& image, int width, int height, int mode);
+// Rows [top, bottom) of the picture (clipped to it) rescaled by nearest
+// pixel into `target`: what CutRowBand and then ScaleImage mode 1 give,
+// read straight from the picture without copying the band. False, the
+// target unchanged, for an empty band or a size below 1 x 1.
+bool ScaleRowBand(const CxImage& image, int top, int bottom, int width, int height,
+                  CxImage& target);
 // Turns in place by a multiple of 90 degrees, clockwise as displayed.
 bool TurnImage(CxImage& image, double angle);
 // Takes over a packed device-independent bitmap (header, colours, rows in
