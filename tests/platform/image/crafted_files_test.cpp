@@ -87,14 +87,23 @@ std::string HugeProgressiveJpeg(int components) {
     return jpeg;
 }
 
-// Where the n-th scan (from 0) of a JPEG starts its entropy data.
-size_t ScanData(const std::string& jpeg, int n) {
+// Where the n-th scan (from 0) of a JPEG starts: its SOS marker.
+size_t ScanMarker(const std::string& jpeg, int n) {
     size_t at = 0;
     for (int i = 0; i <= n; ++i) {
         at = jpeg.find("\xFF\xDA", at + 1);
         if (at == std::string::npos) {
             return 0;
         }
+    }
+    return at;
+}
+
+// Where the n-th scan (from 0) of a JPEG starts its entropy data.
+size_t ScanData(const std::string& jpeg, int n) {
+    const size_t at = ScanMarker(jpeg, n);
+    if (at == 0) {
+        return 0;
     }
     const size_t length =
         (static_cast<unsigned char>(jpeg[at + 2]) << 8) | static_cast<unsigned char>(jpeg[at + 3]);
@@ -216,6 +225,29 @@ TEST(CraftedFiles, ProgressiveJpegWithItsFirstScanWholeIsShown) {
     ASSERT_TRUE(Decode(progressive.substr(0, second + 4), platform::kImageJpeg, cut));
     EXPECT_EQ(ImagePixelWidth(cut), 64);
     EXPECT_EQ(ImagePixelHeight(cut), 64);
+}
+
+TEST(CraftedFiles, ProgressiveJpegOfEndlessScansIsRefused) {
+    // libjpeg only warns about a scan that repeats one before it, and each
+    // repeat walks the whole picture again.
+    const std::string progressive = Jpeg(16, 16, 1, Noise(16, 16, 1), true);
+    const size_t first = ScanMarker(progressive, 1);
+    const size_t next = ScanMarker(progressive, 2);
+    ASSERT_NE(next, 0u);
+    const std::string scan = progressive.substr(first, next - first);
+    struct Case {
+        int repeats;
+        bool read;
+    } const cases[] = {{900, true}, {1100, false}};
+    for (const Case& c : cases) {
+        std::string bytes = progressive.substr(0, next);
+        for (int i = 0; i < c.repeats; ++i) {
+            bytes += scan;
+        }
+        bytes += progressive.substr(next);
+        CxImage image;
+        EXPECT_EQ(Decode(bytes, platform::kImageJpeg, image), c.read) << c.repeats;
+    }
 }
 
 TEST(CraftedFiles, PackedDibSkipsTheColoursOfATrueColourPicture) {
@@ -387,4 +419,3 @@ TEST(CraftedFiles, CmykIsRounded) {
     EXPECT_EQ(c.green, (cmyk[1] * k + 127) / 255);
     EXPECT_EQ(c.blue, (cmyk[2] * k + 127) / 255);
 }
-
