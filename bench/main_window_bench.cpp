@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/main_dialog.h"
 #include "app/plakato_app.h"
 #include "config/options.h"
 #include "controls/scale.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/offscreen_host.h"
 #include "platform/ui/resources.h"
-#include "printing/main_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 

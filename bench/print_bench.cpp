@@ -16,7 +16,7 @@
 #include "image_bench_files.h"
 #include "platform/print/device_caps.h"
 #include "platform/print/pdf_document.h"
-#include "printing/main_dialog.h"
+#include "printing/cover_printer.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 
@@ -71,8 +71,11 @@ int PrintOnePage(int dpi, bool label, const std::string& jpeg, const std::string
     }
     OptCheckForPrintableArea = 0;
     TemplateList.m_templates = {BenchTemplate(label)};
-    CMainDialog dialog;
-    dialog.m_selectedTemplate = 0;
+    struct : CoverPrinterSource {
+        int SelectedTemplate() const override { return 0; }
+        std::wstring CoverFileName() const override { return L"bench.jpg"; }
+    } window;
+    CoverPrinter dialog(window);
     SecondTemplateIndex = 0;
 
     const platform::Paper paper = A4();

@@ -1,12 +1,12 @@
 // The main window's commands: opening, pasting, turning and clearing the
 // cover, choosing the template and the files dropped on the canvas.
 #include "app/extended_file_dialog.h"
+#include "app/main_dialog.h"
 #include "app/matching_cover.h"
 #include "app/template_names.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "platform/ui/clipboard.h"
-#include "printing/main_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/image_helpers.h"
@@ -198,35 +198,23 @@ void CMainDialog::OnClear() {
     m_paper.Invalidate();
 }
 
-int CMainDialog::OnLoadImageMessage(int position) {
-    if (position == 0) {
-        OpenImageFile(DroppedFilePath, true, false);
-    }
-    return 0;
+void CMainDialog::OnLoadImageMessage(const std::wstring& path) {
+    OpenImageFile(path, true, false);
 }
 
-int CMainDialog::OnBatchListMessage(int position) {
+void CMainDialog::OnBatchListMessage(const std::wstring& path, DropPosition position) {
     // The canvas marks the first and the last file it hands over, whatever
     // it skipped, so a new drop always starts a new list and ends in a batch.
-    if (position == 0) {
+    if (position == DropPosition::First) {
         BatchImageList.clear();
         BatchThumbnails.clear();
     }
-    BatchImageList.push_back(DroppedFilePath);
-    if (position == 2) {
+    BatchImageList.push_back(path);
+    if (position == DropPosition::Last) {
         StartBatchPrint();
     }
-    return 0;
 }
 
 void CMainDialog::StartBatchPrint() {
     // Batch printing runs its own dialog, which joins here when it lands.
-}
-
-void CMainDialog::OnPaperMessage(int message, int wParam) {
-    if (message == kPaperLoadImageMessage) {
-        OnLoadImageMessage(wParam);
-    } else if (message == kPaperBatchListMessage) {
-        OnBatchListMessage(wParam);
-    }
 }

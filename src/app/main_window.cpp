@@ -2,34 +2,40 @@
 // painting, dragging and the dispatch of the controls' notifications.
 #include <algorithm>
 
+#include "app/main_dialog.h"
 #include "app/main_dialog_template.h"
+#include "app/main_ids.h"
 #include "app/main_layout.h"
 #include "app/window_position.h"
 #include "config/language_table.h"
 #include "config/options.h"
+#include "controls/palette.h"
 #include "controls/scale.h"
 #include "platform/gfx/device_context.h"
 #include "platform/ui/host.h"
 #include "platform/ui/notify.h"
-#include "printing/main_dialog.h"
 #include "printing/print_preview.h"
 #include "templates/cover_template.h"
 
 namespace {
 
-constexpr COLORREF kBackground = 0x2B2B2B;
+constexpr COLORREF kBackground = palette::kDarkBackground;
 
 // Tiles in the order of m_tiles; the power tile last.
-constexpr std::array<int, 12> kTileIds = {1010, 1014, 1018, 1013, 1012, 1011,
-                                          1009, 1008, 1007, 1016, 1027, 1};
+constexpr std::array<int, 12> kTileIds = {
+    main_id::kSelectImage, main_id::kAbout,         main_id::kSecondImage,  main_id::kSettings,
+    main_id::kPrint,       main_id::kEditTemplates, main_id::kPrintPreview, main_id::kBatchPrint,
+    main_id::kRotate,      main_id::kPaste,         main_id::kClear,        main_id::kClose};
 
 struct Translation {
     int textId;
     int controlId;
 };
 constexpr Translation kTranslations[] = {
-    {1000, 1001}, {1001, 1011}, {1002, 1013}, {1003, 1014}, {1004, 1012}, {1005, 1009},
-    {1008, 1008}, {1007, 1010}, {1009, 1007}, {1010, 1016}, {1013, 1027}, {1014, 1018},
+    {1000, main_id::kTitle},      {1001, main_id::kEditTemplates}, {1002, main_id::kSettings},
+    {1003, main_id::kAbout},      {1004, main_id::kPrint},         {1005, main_id::kPrintPreview},
+    {1008, main_id::kBatchPrint}, {1007, main_id::kSelectImage},   {1009, main_id::kRotate},
+    {1010, main_id::kPaste},      {1013, main_id::kClear},         {1014, main_id::kSecondImage},
 };
 
 }  // namespace
@@ -56,8 +62,8 @@ bool CMainDialog::OnInitDialog() {
         Move(platform::Rect::from_size(at, r.size()));
     }
 
-    BindItem(m_titleHeader, 1001);
-    BindItem(m_statusHeader, 1000);
+    BindItem(m_titleHeader, main_id::kTitle);
+    BindItem(m_statusHeader, main_id::kStatus);
     m_statusHeader.m_pathEllipsis = true;
     m_statusHeader.m_rightAlign = true;
     m_statusHeader.m_fontName = L"Segoe UI Light";
@@ -67,13 +73,13 @@ bool CMainDialog::OnInitDialog() {
     m_statusHeader.Invalidate();
 
     const MainLayoutMetrics m = ComputeMainLayoutMetrics(LayoutScale);
-    const int top = Child(1015)->WindowRect().top;
+    const int top = Child(main_id::kPaper)->WindowRect().top;
     for (const TilePlacement& place : LeftTilePlacements(m, top)) {
         CTile& tile = *TileOf(place.id);
         BindItem(tile, place.id);
         tile.SetColor(place.color);
         tile.SetImages(place.icon, nullptr);
-        if (place.id == 1014) {
+        if (place.id == main_id::kAbout) {
             tile.m_centerIcon = false;
             tile.m_iconX = -1;
             tile.m_iconY = -1;
@@ -82,7 +88,7 @@ bool CMainDialog::OnInitDialog() {
         tile.Move(place.rect);
     }
 
-    BindItem(m_paper, 1015);
+    BindItem(m_paper, main_id::kPaper);
     m_paper.DragAcceptFiles(true);
     platform::Rect paper = m_paper.WindowRect();
     paper = platform::Rect::from_size(PaperLeft(m), paper.top, paper.width(), paper.height());
@@ -101,12 +107,12 @@ bool CMainDialog::OnInitDialog() {
     m_statusHeader.Move(
         platform::Rect::from_size(status.left, statusTop, status.width(), status.height()));
 
-    CTile& power = *TileOf(1);
-    BindItem(power, 1);
+    CTile& power = *TileOf(main_id::kClose);
+    BindItem(power, main_id::kClose);
     power.SetColor(kBackground);
     power.SetImages(L"IDP_DARK_POWER", L"IDP_DARK_POWER_HOVER");
 
-    BindItem(m_templateCombo, 1017);
+    BindItem(m_templateCombo, main_id::kTemplateCombo);
     FillTemplateCombo();
     // The combo box, the canvas and printing all start from one template
     // that lies in the list.
@@ -167,7 +173,7 @@ bool CMainDialog::OnPreTranslateKey(const platform::KeyEvent& e) {
 }
 
 void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
-    if (id == 1017) {
+    if (id == main_id::kTemplateCombo) {
         if (code == platform::kSelChange) {
             OnTemplateSelChange();
         }
@@ -177,33 +183,33 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
         return;
     }
     switch (id) {
-        case 1:
+        case main_id::kClose:
             OnCloseButton();
             break;
-        case 1010:
+        case main_id::kSelectImage:
             OnSelectImage();
             break;
-        case 1015:
+        case main_id::kPaper:
             OnPaperClicked();
             break;
-        case 1012:
+        case main_id::kPrint:
             // Without a template there is nothing to print.
             if (ClampedTemplate(m_selectedTemplate) >= 0) {
                 OnPrint();
             }
             break;
-        case 1009:
+        case main_id::kPrintPreview:
             if (ClampedTemplate(m_selectedTemplate) >= 0) {
                 OnPrintPreview();
             }
             break;
-        case 1007:
+        case main_id::kRotate:
             OnRotate();
             break;
-        case 1016:
+        case main_id::kPaste:
             OnPaste();
             break;
-        case 1027:
+        case main_id::kClear:
             OnClear();
             break;
         case platform::kIdCancel:

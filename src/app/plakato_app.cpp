@@ -2,11 +2,11 @@
 
 #include <glib.h>
 
+#include "app/main_dialog.h"
 #include "app/startup.h"
 #include "controls/message_box.h"
 #include "controls/scale.h"
 #include "platform/ui/host.h"
-#include "printing/main_dialog.h"
 
 CPlakatoApp theApp;
 

@@ -1,5 +1,6 @@
 #include "controls/check_box.h"
 
+#include "controls/palette.h"
 #include "controls/scale.h"
 
 using platform::DeviceContext;
@@ -28,7 +29,7 @@ void CModernUICheckBox::DrawItem(const platform::DrawItemInfo& info) {
     int w = info.rect.width();
     int h = info.rect.height();
     PaintDoubleBuffered(info.dc, w, h, [&](DeviceContext& dc) {
-        dc.FillSolidRect({0, 0, w, h}, 0x2B2B2B);
+        dc.FillSolidRect({0, 0, w, h}, palette::kDarkBackground);
         if (!ImageHasPixels(CheckedImage)) {
             ReadImageResource(CheckedImage, L"IDP_DARK_CHECKED", L"PNG", 4);
         }
@@ -40,7 +41,7 @@ void CModernUICheckBox::DrawItem(const platform::DrawItemInfo& info) {
             PaintImageBlended(indicator, dc, 0, (h - 22) / 2, 22, 22, true);
         }
 
-        dc.SetTextColor(0xA4A4A4);
+        dc.SetTextColor(palette::kDimText);
         dc.SelectFont(m_font);
         Size text = dc.GetTextExtent(Text());
         int top = (h - text.height) / 2;

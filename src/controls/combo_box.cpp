@@ -1,6 +1,7 @@
 #include "controls/combo_box.h"
 
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "controls/popup.h"
 
 using platform::DeviceContext;
@@ -18,13 +19,14 @@ void CModernUIComboBox::DrawItem(const platform::DrawItemInfo& info) {
     int w = info.rect.width();
     int h = info.rect.height();
     PaintDoubleBuffered(info.dc, w, h, [&](DeviceContext& dc) {
-        COLORREF outer = m_darkStyle ? 0x2B2B2B : (m_hover ? 0x8F8F8F : 0xBABABA);
+        COLORREF outer = m_darkStyle ? palette::kDarkBackground : (m_hover ? 0x8F8F8F : 0xBABABA);
         dc.FillSolidRect({0, 0, w, h}, outer);
-        dc.FillSolidRect(Rect{0, 0, w, h}.shrunken(2), m_darkStyle ? 0x2B2B2B : m_innerColor);
+        dc.FillSolidRect(Rect{0, 0, w, h}.shrunken(2),
+                         m_darkStyle ? palette::kDarkBackground : m_innerColor);
 
         if (m_hover) {
             // A frame with cut corners.
-            constexpr COLORREF frame = 0x606060;
+            constexpr COLORREF frame = palette::kFrame;
             dc.SelectPen(platform::Pen::Solid(frame));
             dc.MoveTo(2, 0);
             dc.LineTo(w - 2, 0);
@@ -42,7 +44,8 @@ void CModernUIComboBox::DrawItem(const platform::DrawItemInfo& info) {
 
         bool valid = m_curSel >= 0 && m_curSel < static_cast<int>(m_items.size());
         std::wstring text = valid ? m_items[m_curSel] : std::wstring();
-        COLORREF color = !m_darkStyle ? 0x000000 : (m_hover ? 0xC8C8C8 : 0xA4A4A4);
+        COLORREF color =
+            !m_darkStyle ? 0x000000 : (m_hover ? palette::kBrightText : palette::kDimText);
         dc.SetTextColor(color);
         dc.SelectFont(m_font);
         Size extent = dc.GetTextExtent(text);

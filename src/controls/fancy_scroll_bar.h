@@ -2,6 +2,7 @@
 // and position and tells its owner with scroll notifications: thumb
 // position on a press, thumb track while the thumb is dragged.
 #pragma once
+#include "controls/palette.h"
 #include "platform/gfx/color.h"
 #include "platform/ui/button.h"
 #include "platform/ui/notify.h"
@@ -37,7 +38,7 @@ class CFancyScrollBar : public platform::ButtonWindow {
     bool m_dragging = false;
     bool m_drawAtDragOffset = false;
     COLORREF m_trackColor = 0x323232;
-    COLORREF m_thumbColor = 0x606060;
+    COLORREF m_thumbColor = palette::kFrame;
 
   private:
     int Length() const;     // along the bar

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "controls/palette.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/button.h"
@@ -15,12 +16,12 @@ class CHeaderControl : public platform::ButtonWindow {
 
     void DrawItem(const platform::DrawItemInfo& info) override;
 
-    COLORREF m_textColor = 0xA4A4A4;
+    COLORREF m_textColor = palette::kDimText;
     bool m_center = false;
     bool m_pathEllipsis = false;
     bool m_rightAlign = false;
     platform::Font m_font;
-    COLORREF m_bkColor = 0x2B2B2B;
+    COLORREF m_bkColor = palette::kDarkBackground;
     int m_fontSize;
     std::wstring m_fontName = L"Segoe UI Light";
 };

@@ -2,6 +2,7 @@
 
 #include "config/language_table.h"
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "controls/scale.h"
 #include "platform/ui/host.h"
 
@@ -82,7 +83,7 @@ bool CModernUIMessageBox::OnEraseBackground(DeviceContext& target) {
     int w = WindowRect().width();
     int h = WindowRect().height();
     PaintDoubleBuffered(target, w, h, [&](DeviceContext& dc) {
-        dc.FillSolidRect({0, 0, w, h}, 0x2B2B2B);
+        dc.FillSolidRect({0, 0, w, h}, palette::kDarkBackground);
         if (ImageHasPixels(m_logo)) {
             PaintImageBlended(m_logo, dc, 20, h / 2 - ImagePixelHeight(m_logo) / 2, -1, -1, false);
         }

@@ -2,6 +2,7 @@
 
 #include "controls/link_press.h"
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "controls/scale.h"
 #include "controls/text_line.h"
 
@@ -14,7 +15,7 @@ CModernUILabel::CModernUILabel() : m_fontSize(ScaledFontSize(120)) {
 
 void CModernUILabel::SetHyperlink(const wchar_t* url) {
     m_isLink = true;
-    m_textColor = 0x7AD5FF;
+    m_textColor = palette::kLinkText;
     Invalidate();
     m_url = url ? url : L"";
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/palette.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/ui/button.h"
@@ -30,7 +31,7 @@ class CModernUILabel : public platform::ButtonWindow {
     void OnDoubleClick(const platform::MouseEvent& e) override;
     void OnSize() override;
 
-    COLORREF m_textColor = 0xA4A4A4;
+    COLORREF m_textColor = palette::kDimText;
     bool m_center = false;
     bool m_pathEllipsis = false;
     bool m_isLink = false;
@@ -38,7 +39,7 @@ class CModernUILabel : public platform::ButtonWindow {
     bool m_rightAlign = false;
     platform::Font m_font;
     bool m_wordWrap = false;
-    COLORREF m_bkColor = 0x2B2B2B;
+    COLORREF m_bkColor = palette::kDarkBackground;
     int m_fontSize;
     std::wstring m_fontName = L"Segoe UI";
     std::wstring m_url;

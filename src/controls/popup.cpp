@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "controls/scale.h"
 #include "platform/ui/host.h"
 
@@ -124,7 +125,7 @@ void CModernUIPopup::OnPaint(DeviceContext& target) {
             }
             Rect row{0, top, m_width, top + m_rowHeight};
             if (i == m_curSel) {
-                dc.FillSolidRect(row, 0x7AD5FF);
+                dc.FillSolidRect(row, palette::kLinkText);
                 dc.SetTextColor(0x202020);
             } else {
                 if (i == m_hoverRow) {

@@ -1,5 +1,6 @@
 #include "controls/radio_button.h"
 
+#include "controls/palette.h"
 #include "controls/scale.h"
 #include "platform/gfx/device_context.h"
 
@@ -15,16 +16,16 @@ void CModernUIRadioButton::DrawItem(const platform::DrawItemInfo& info) {
     int w = info.rect.width();
     int h = info.rect.height();
     PaintDoubleBuffered(info.dc, w, h, [&](DeviceContext& dc) {
-        dc.FillSolidRect({0, 0, w, h}, 0x2B2B2B);
+        dc.FillSolidRect({0, 0, w, h}, palette::kDarkBackground);
 
         // Drawn ten times larger and reduced, which smooths the circle's edge.
         DeviceContext circle = DeviceContext::CreateMemory(200, 200);
         if (circle.ok()) {
-            circle.FillSolidRect({0, 0, 200, 200}, 0x2B2B2B);
-            circle.SelectBrush(platform::Brush::Solid(0xC8C8C8));
+            circle.FillSolidRect({0, 0, 200, 200}, palette::kDarkBackground);
+            circle.SelectBrush(platform::Brush::Solid(palette::kBrightText));
             circle.Ellipse(0, 0, 200, 200);
             if (m_selected) {
-                circle.SelectBrush(platform::Brush::Solid(0x606060));
+                circle.SelectBrush(platform::Brush::Solid(palette::kFrame));
                 circle.Ellipse(50, 50, 150, 150);
             }
             dc.SetStretchMode(platform::StretchMode::Halftone);

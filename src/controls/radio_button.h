@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 
@@ -13,7 +14,7 @@ class CModernUIRadioButton : public HoverButton {
 
     void DrawItem(const platform::DrawItemInfo& info) override;
 
-    COLORREF m_textColor = 0xA4A4A4;
+    COLORREF m_textColor = palette::kDimText;
     bool m_selected = false;
     platform::Font m_font;
     int m_fontSize;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "controls/scale.h"
 
 using platform::DeviceContext;
@@ -42,7 +43,7 @@ void CTile::DrawItem(const platform::DrawItemInfo& info) {
     bool pushed = (GetState() & platform::kButtonPushed) != 0;
     bool hasHoverImage = ImageHasPixels(m_hoverImage);
     PaintDoubleBuffered(info.dc, w, h, [&](DeviceContext& dc) {
-        dc.FillSolidRect({0, 0, w, h}, 0x2B2B2B);
+        dc.FillSolidRect({0, 0, w, h}, palette::kDarkBackground);
         Rect face = pushed ? Rect{1, 1, w - 1, h - 1} : Rect{0, 0, w, h};
         COLORREF faceColor = m_hover && !hasHoverImage ? m_hoverColor : m_color;
         dc.FillSolidRect(face, faceColor);

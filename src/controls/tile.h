@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controls/owner_drawn.h"
+#include "controls/palette.h"
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/image/kit.h"
@@ -30,7 +31,7 @@ class CTile : public HoverButton {
     int m_iconY = 0;
     int m_textX = 6;
     int m_textY = -6;
-    COLORREF m_color = 0x2B2B2B;
+    COLORREF m_color = palette::kDarkBackground;
     int m_fontSize;
     std::wstring m_fontName = L"Segoe UI";
     // m_hover, m_tracking: HoverButton

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/palette.h"
 #include "platform/gfx/device_context.h"
 
 using platform::DeviceContext;
@@ -38,7 +39,7 @@ Rect CVEdit::CalcTextArea() {
 
 void CVEdit::PaintFrame(DeviceContext& dc) {
     EditControl::PaintFrame(dc);
-    COLORREF band = IsReadOnly() ? 0x8C8C8C : 0xC8C8C8;
+    COLORREF band = IsReadOnly() ? 0x8C8C8C : palette::kBrightText;
     dc.FillSolidRect(m_bottomMargin, band);
     dc.FillSolidRect(m_topMargin, band);
 }

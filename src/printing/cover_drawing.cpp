@@ -3,7 +3,8 @@
 
 #include "config/options.h"
 #include "platform/image/kit.h"
-#include "printing/main_dialog.h"
+#include "printing/cover_geometry.h"
+#include "printing/cover_printer.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 
@@ -14,34 +15,20 @@ using platform::Pen;
 
 namespace {
 
-// The image with its spine band printed at the target spine's height and
-// the parts above and below stretched to fill the rest.
-void DrawSpineTransformation(const CoverTemplate& t, const CxImage& image, DeviceContext& dc, int L,
-                             int T, int W, int H) {
-    double Hm = t.Height;
-    if (!(Hm > 0)) {  // no height to share out: the plain cover
-        PaintImageKeyed(image, dc, L, T, W, H);
+// The picture's row bands into their places around the target spine.
+void DrawSpineTransformation(const CoverGeometry& g, const CxImage& image, DeviceContext& dc) {
+    if (g.spineBands.empty()) {  // no height to share out: the plain cover
+        const platform::Rect& c = g.cover;
+        PaintImageKeyed(image, dc, c.left, c.top, c.width(), c.height());
         return;
     }
-    // Spines wider than the cover (or negative) would turn the shares negative.
-    double OS = std::clamp(t.OriginalSpine, 0.0, Hm);
-    double TS = std::clamp(t.TargetSpine, 0.0, Hm);
-    double a = (Hm - OS) / Hm * 0.5;
-    double b = (Hm - TS) / Hm * 0.5;
-
-    int imgW = ImagePixelWidth(image);
-    int imgH = ImagePixelHeight(image);
-    int y1 = (int)(imgH * a);
-    int y2 = (int)(imgH - imgH * a);
-
-    CxImage top, spine, bottom;
-    if (CutRowBand(image, 0, 0, imgW, y1, top))
-        PaintImageKeyed(top, dc, L, T, W, (int)(H * b));
-    // The spine overlaps its neighbours by two pixels, so that no gap shows.
-    if (CutRowBand(image, 0, y1, imgW, y2, spine))
-        PaintImageKeyed(spine, dc, L, (int)(T + H * b - 2.0), W, (int)(H * TS / Hm + 4.0));
-    if (CutRowBand(image, 0, y2, imgW, imgH, bottom))
-        PaintImageKeyed(bottom, dc, L, (int)((T + H) - H * b), W, (int)(H * b));
+    for (const SpineBand& band : g.spineBands) {
+        CxImage rows;
+        if (CutRowBand(image, 0, band.sourceTop, ImagePixelWidth(image), band.sourceBottom, rows)) {
+            const platform::Rect& r = band.target;
+            PaintImageKeyed(rows, dc, r.left, r.top, r.width(), r.height());
+        }
+    }
 }
 
 // The pixels [first, last) of row `y` whose centres lie in the ellipse
@@ -72,12 +59,16 @@ RowSpan EllipseRow(const platform::Rect& box, int y) {
 // inside the hole directly. One full-size bitmap instead of three keeps a
 // large cover within reach of the memory. False when that bitmap cannot be
 // made.
-bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, int L, int T, int W, int H,
-                   int holeSize) {
+bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, const CoverGeometry& g) {
+    const int L = g.cover.left;
+    const int T = g.cover.top;
+    const int W = g.cover.width();
+    const int H = g.cover.height();
+    const int holeSize = g.holeAcross;
     int imgW = ImagePixelWidth(image);
     int imgH = ImagePixelHeight(image);
-    int holeW = W > 0 ? (int)((long long)imgW * holeSize / W) : 0;
-    int holeH = H > 0 ? (int)((long long)imgH * holeSize / H) : 0;
+    int holeW = W > 0 ? static_cast<int>(static_cast<long long>(imgW) * holeSize / W) : 0;
+    int holeH = H > 0 ? static_cast<int>(static_cast<long long>(imgH) * holeSize / H) : 0;
 
     DeviceContext label = DeviceContext::CreateMemory(imgW, imgH);
     if (!label.ok())
@@ -108,43 +99,11 @@ bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, int L, int T, int W,
     return true;
 }
 
-void DrawGuides(const CoverTemplate& t, DeviceContext& dc, int L, int T, int W, int H, double dpmmX,
-                double dpmmY, platform::Size printable) {
-    const Pen solid = Pen::Solid(0x000000);
-    const Pen dotted = Pen::Dotted(0x000000);
-    for (const TemplateShape& line : t.Lines) {
-        dc.SelectPen(line.Solid ? solid : dotted);
-        if (line.X1 == COORD_TOP) {
-            dc.MoveTo(0, T);
-            dc.LineTo(printable.width, T);
-        } else if (line.X1 == COORD_BOTTOM) {
-            dc.MoveTo(0, T + H);
-            dc.LineTo(printable.width, T + H);
-        } else if (line.X1 == COORD_LEFT) {
-            dc.MoveTo(L, 0);
-            dc.LineTo(L, printable.height);
-        } else if (line.X1 == COORD_RIGHT) {
-            dc.MoveTo(L + W, 0);
-            dc.LineTo(L + W, printable.height);
-        } else {
-            dc.MoveTo(L + (int)(line.X1 * dpmmX), T + (int)(line.Y1 * dpmmY));
-            dc.LineTo(L + (int)(line.X2 * dpmmX), T + (int)(line.Y2 * dpmmY));
-        }
-    }
-    for (const TemplateShape& rect : t.Rects) {
-        dc.SelectPen(rect.Solid ? solid : dotted);
-        int RX = L + (int)(rect.X1 * dpmmX);
-        int RY = T + (int)(rect.Y1 * dpmmY);
-        dc.Rectangle(RX, RY, RX + (int)(rect.X2 * dpmmX) + 1, RY + (int)(rect.Y2 * dpmmY) + 1);
-    }
-    dc.SelectPen(solid);
-}
-
 }  // namespace
 
-bool CMainDialog::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
+bool CoverPrinter::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
     const CoverLayout& f = m_frontLayout;
-    if (!DrawCover(f.holeSize, CoverImage, m_selectedTemplate, dc, info,
+    if (!DrawCover(f.holeSize, CoverImage, m_source.SelectedTemplate(), dc, info,
                    {f.x, f.y, f.x + f.width, f.y + f.height}))
         return false;
     if (ImageHasPixels(CoverImage)) {
@@ -155,23 +114,27 @@ bool CMainDialog::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
     return true;
 }
 
-bool CMainDialog::DrawCover(int holeSize, const CxImage& image, int templateIndex,
-                            const PrintTarget& target, CPrintInfo* info,
-                            const platform::Rect& cover) {
+bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateIndex,
+                             const PrintTarget& target, CPrintInfo* info,
+                             const platform::Rect& cover) {
     if (!ImageHasPixels(image))
         return true;
     DeviceContext& dc = target.dc;
-    int L = cover.left - m_printOffset.x;
-    int T = cover.top - m_printOffset.y;
-    int W = cover.width();
-    int H = cover.height();
-    double dpmmX = target.GetDeviceCaps(DeviceCap::LogPixelsX) / 25.4;
-    double dpmmY = target.GetDeviceCaps(DeviceCap::LogPixelsY) / 25.4;
+    const CoverScale scale{target.GetDeviceCaps(DeviceCap::LogPixelsX) / 25.4,
+                           target.GetDeviceCaps(DeviceCap::LogPixelsY) / 25.4};
 
     const auto& templates = TemplateList.m_templates;
-    if (templateIndex < 0 || templateIndex >= (int)templates.size())
+    if (templateIndex < 0 || templateIndex >= static_cast<int>(templates.size()))
         return true;
     const CoverTemplate& t = templates[templateIndex];
+    // Drawn in the printable area's coordinates.
+    const CoverGeometry g =
+        ComputeCoverGeometry(t, scale, cover.translated(-m_printOffset.x, -m_printOffset.y),
+                             m_printableSize, ImagePixelHeight(image), holeSize);
+    const int L = g.cover.left;
+    const int T = g.cover.top;
+    const int W = g.cover.width();
+    const int H = g.cover.height();
 
     dc.Save();
     dc.SelectPen(Pen::Solid(0x000000));
@@ -182,13 +145,15 @@ bool CMainDialog::DrawCover(int holeSize, const CxImage& image, int templateInde
         if (t.SpineTransformation == 0)
             PaintImageKeyed(image, dc, L, T, W, H);
         else
-            DrawSpineTransformation(t, image, dc, L, T, W, H);
+            DrawSpineTransformation(g, image, dc);
     } else {
-        drawn = DrawDiscLabel(image, dc, L, T, W, H, holeSize);
+        drawn = DrawDiscLabel(image, dc, g);
     }
 
-    if (drawn && OptDrawCutAndFoldLines != 0)
-        DrawGuides(t, dc, L, T, W, H, dpmmX, dpmmY, m_printableSize);
+    if (drawn && OptDrawCutAndFoldLines != 0) {
+        DrawGuides(dc, g, Pen::Solid(0x000000), Pen::Dotted(0x000000));
+        dc.SelectPen(Pen::Solid(0x000000));
+    }
     if (drawn && OptDrawborder != 0 && t.Label == 0)
         dc.Rectangle(L, T, L + W + 1, T + H + 1);
 
@@ -198,8 +163,7 @@ bool CMainDialog::DrawCover(int holeSize, const CxImage& image, int templateInde
         dc.SelectBrush(Brush::Null());
         if (t.Tray != 0) {
             dc.Ellipse(L, T, L + W, T + H);
-            dc.Ellipse(L + W / 2 - holeSize / 2, T + H / 2 - holeSize / 2, L + W / 2 + holeSize / 2,
-                       T + H / 2 + holeSize / 2);
+            dc.Ellipse(g.hole.left, g.hole.top, g.hole.right, g.hole.bottom);
         } else {
             dc.Rectangle(0, 0, m_printableSize.width, m_printableSize.height);
             int middle = m_halfPageHeight - m_printOffset.y;

@@ -1,5 +1,6 @@
 #include "config/options.h"
-#include "printing/main_dialog.h"
+#include "printing/cover_geometry.h"
+#include "printing/cover_printer.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 
@@ -39,14 +40,14 @@ int ExplicitPosition(double position, double calibration, double coverLength, in
 
 }  // namespace
 
-void CMainDialog::BeginPrinting(const PrintTarget& dc, CPrintInfo*) {
+void CoverPrinter::BeginPrinting(const PrintTarget& dc, CPrintInfo*) {
     m_printAreaWarned = false;
-    CalcCoverRect(dc, m_selectedTemplate, m_frontLayout, false);
+    CalcCoverRect(dc, m_source.SelectedTemplate(), m_frontLayout, false);
     CalcCoverRect(dc, SecondTemplateIndex, m_secondLayout, true);
 }
 
-void CMainDialog::CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,
-                                bool isSecond) {
+void CoverPrinter::CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,
+                                 bool isSecond) {
     m_printOffset = {dc.GetDeviceCaps(DeviceCap::PhysicalOffsetX),
                      dc.GetDeviceCaps(DeviceCap::PhysicalOffsetY)};
     m_pageSize = {dc.GetDeviceCaps(DeviceCap::PhysicalWidth),
@@ -64,9 +65,11 @@ void CMainDialog::CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverL
     }
     const CoverTemplate& t = templates[templateIndex];
 
-    layout.width = (int)(t.Width / 25.4 * dpiX);
-    layout.height = (int)(t.Height / 25.4 * dpiY);
-    layout.holeSize = (int)(t.HoleSize / 25.4 * dpiX);
+    const CoverScale scale{dpiX / 25.4, dpiY / 25.4};
+    const platform::Size size = CoverSize(t, scale);
+    layout.width = size.width;
+    layout.height = size.height;
+    layout.holeSize = HoleDiameter(t, scale);
 
     if (t.X == COORD_AUTO) {
         layout.x = (m_pageSize.width - layout.width) / 2;

@@ -1,6 +1,7 @@
 #include "printing/paper.h"
 
 #include "config/options.h"
+#include "printing/cover_geometry.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/disc_tray.h"
@@ -14,44 +15,16 @@ constexpr COLORREF kGuideGrey = 0x808080;
 constexpr COLORREF kPlaceholderGrey = 0xEBEBEB;
 constexpr COLORREF kSpineRed = 0x0000FF;
 
+// Truncated toward zero, safe for any double.
 int Trunc(double value) {
-    return static_cast<int>(value);
-}
-
-void DrawGuides(platform::DeviceContext& dc, const CoverTemplate& t, double s, int x, int y, int w,
-                int h, int sheetWidth, int sheetHeight) {
-    const platform::Pen solid = platform::Pen::Solid(kBlack);
-    const platform::Pen dotted = platform::Pen::Dotted(kGuideGrey);
-    for (const TemplateShape& line : t.Lines) {
-        dc.SelectPen(line.Solid ? solid : dotted);
-        if (line.X1 == COORD_TOP) {
-            dc.MoveTo(0, y);
-            dc.LineTo(sheetWidth, y);
-        } else if (line.X1 == COORD_BOTTOM) {
-            dc.MoveTo(0, y + h);
-            dc.LineTo(sheetWidth, y + h);
-        } else if (line.X1 == COORD_LEFT) {
-            dc.MoveTo(x, 0);
-            dc.LineTo(x, sheetHeight);
-        } else if (line.X1 == COORD_RIGHT) {
-            dc.MoveTo(x + w, 0);
-            dc.LineTo(x + w, sheetHeight);
-        } else {
-            dc.MoveTo(x + Trunc(line.X1 * s), y + Trunc(line.Y1 * s));
-            dc.LineTo(x + Trunc(line.X2 * s), y + Trunc(line.Y2 * s));
-        }
-    }
-    for (const TemplateShape& rect : t.Rects) {
-        dc.SelectPen(rect.Solid ? solid : dotted);
-        const int rx = x + Trunc(rect.X1 * s);
-        const int ry = y + Trunc(rect.Y1 * s);
-        dc.Rectangle(rx, ry, rx + Trunc(rect.X2 * s) + 1, ry + Trunc(rect.Y2 * s) + 1);
-    }
+    return DeviceUnits(value, 1.0);
 }
 
 // Outside the disc and inside its hole the sheet turns white again.
-void MaskLabel(platform::DeviceContext& dc, const CoverTemplate& t, double s, int x, int y, int w,
-               int h) {
+void MaskLabel(platform::DeviceContext& dc, const CoverGeometry& g) {
+    const platform::Rect& c = g.cover;
+    const int w = c.width();
+    const int h = c.height();
     if (w <= 0 || h <= 0) {
         return;
     }
@@ -63,10 +36,10 @@ void MaskLabel(platform::DeviceContext& dc, const CoverTemplate& t, double s, in
     mask.SelectPen(platform::Pen::Solid(kBlack));
     mask.SelectBrush(platform::Brush::Solid(kBlack));
     mask.Ellipse(0, 0, w, h);
-    const double r = t.HoleSize * s * 0.5;
+    const platform::Rect hole = g.hole.translated(-c.left, -c.top);
     mask.SelectBrush(platform::Brush::Solid(kWhite));
-    mask.Ellipse(Trunc(w / 2 - r), Trunc(h / 2 - r), Trunc(w / 2 + r), Trunc(h / 2 + r));
-    dc.BitBlt(x, y, w, h, mask, 0, 0, platform::RasterOp::SourcePaint);
+    mask.Ellipse(hole.left, hole.top, hole.right, hole.bottom);
+    dc.BitBlt(c.left, c.top, w, h, mask, 0, 0, platform::RasterOp::SourcePaint);
 }
 
 // Paints rows [top, bottom) of the picture into (x, y, w, h) from the
@@ -91,55 +64,26 @@ void PaintBand(CPaperCache& cache, const CxImage& image, int top, int bottom,
     }
 }
 
-// The spine is drawn at its target width: the picture's three row bands go
-// above, into and below it.
-void PaintSpineBands(CPaperCache& cache, platform::DeviceContext& dc, const CxImage& image,
-                     const CoverTemplate& t, int x, int y, int w, int h) {
-    const double hm = t.Height;
-    const double a = (hm - t.OriginalSpine) / hm * 0.5;
-    const double b = (hm - t.TargetSpine) / hm * 0.5;
-    const int imageHeight = ImagePixelHeight(image);
-    const int y1 = Trunc(imageHeight * a);
-    const int y2 = Trunc(imageHeight - imageHeight * a);
-    if (y1 > 0) {
-        PaintBand(cache, image, 0, y1, dc, x, y, w, Trunc(h * b), true);
-    }
-    if (y2 > y1) {
-        PaintBand(cache, image, y1, y2, dc, x, Trunc(y + h * b - 2.0), w,
-                  Trunc(h * t.TargetSpine / hm + 4.0), true);
-    }
-    if (imageHeight > y2) {
-        PaintBand(cache, image, y2, imageHeight, dc, x, Trunc((y + h) - h * b), w, Trunc(h * b),
-                  true);
-    }
-}
-
-void DrawPlaceholder(platform::DeviceContext& dc, const CoverTemplate& t, double s, int x, int y,
-                     int w, int h) {
+void DrawPlaceholder(platform::DeviceContext& dc, const CoverTemplate& t, const CoverGeometry& g) {
+    const platform::Rect& c = g.cover;
     dc.SelectPen(platform::Pen::Solid(kBlack, 1));
     dc.SelectBrush(platform::Brush::Solid(kPlaceholderGrey));
     if (t.Label != 0) {
-        dc.Ellipse(x, y, x + w, y + h);
-        const double r = t.HoleSize * s / 2;
-        const double cx = x + w / 2;
-        const double cy = y + h / 2;
+        dc.Ellipse(c.left, c.top, c.right, c.bottom);
         dc.SelectBrush(platform::Brush::Solid(kWhite));
-        dc.Ellipse(Trunc(cx - r), Trunc(cy - r), Trunc(cx + r), Trunc(cy + r));
+        dc.Ellipse(g.hole.left, g.hole.top, g.hole.right, g.hole.bottom);
         return;
     }
-    dc.Rectangle(x, y, x + w + 1, y + h + 1);
+    dc.Rectangle(c.left, c.top, c.right + 1, c.bottom + 1);
     if (t.SpineTransformation != 0) {
-        const int ts = Trunc(t.TargetSpine * s);
-        const int os = Trunc(t.OriginalSpine * s);
+        const platform::Rect& spine = g.targetSpine;
         dc.SelectBrush(platform::Brush::Solid(kBlack));
-        dc.Rectangle(x, y + (h - ts) / 2, x + w, y + (h - ts) / 2 + ts + 1);
+        dc.Rectangle(spine.left, spine.top, spine.right, spine.bottom);
         dc.SelectPen(platform::Pen::Solid(kSpineRed, 1));
-        const int above = y - 1 + (h - os) / 2;
-        const int below = y + 1 + os + (h - os) / 2;
-        dc.MoveTo(x, above);
-        dc.LineTo(x + w, above);
-        dc.MoveTo(x, below);
-        dc.LineTo(x + w, below);
+        dc.MoveTo(c.left, g.originalSpineAbove);
+        dc.LineTo(c.right, g.originalSpineAbove);
+        dc.MoveTo(c.left, g.originalSpineBelow);
+        dc.LineTo(c.right, g.originalSpineBelow);
     }
 }
 
@@ -224,13 +168,15 @@ void CPaper::OnDropFiles(const std::vector<std::wstring>& paths) {
     auto alive = WeakSelf().lock();
     if (OptBatchMode == 0 || files.size() == 1) {
         DroppedFilePath = *files.front();
-        owner->OnPaperMessage(kPaperLoadImageMessage, 0);
+        owner->OnPaperOpenFile(DroppedFilePath);
         return;
     }
     for (size_t i = 0; i < files.size() && *alive; ++i) {
         DroppedFilePath = *files[i];
-        const int position = i == 0 ? 0 : (i + 1 == files.size() ? 2 : 1);
-        owner->OnPaperMessage(kPaperBatchListMessage, position);
+        const DropPosition position = i == 0                  ? DropPosition::First
+                                      : i + 1 == files.size() ? DropPosition::Last
+                                                              : DropPosition::Middle;
+        owner->OnPaperBatchFile(DroppedFilePath, position);
     }
 }
 
@@ -243,10 +189,12 @@ void CPaper::DrawCover(const platform::Rect& client, const CxImage* image, int t
     const int cw = client.width();
     const int ch = client.height();
     const double s = cw / 210.0;
+    const CoverScale scale{s, s};
     const bool inList = templateIndex >= 0 && templateIndex < static_cast<int>(templates.size());
     const CoverTemplate& t = templates[inList ? templateIndex : 0];
-    const int w = Trunc(t.Width * s);
-    const int h = Trunc(t.Height * s);
+    const platform::Size size = CoverSize(t, scale);
+    const int w = size.width;
+    const int h = size.height;
 
     int x = 0;
     int y = 0;
@@ -269,27 +217,34 @@ void CPaper::DrawCover(const platform::Rect& client, const CxImage* image, int t
     }
 
     const bool hasImage = image && ImageHasPixels(*image);
+    const int rows = hasImage ? ImagePixelHeight(*image) : 0;
+    const CoverGeometry g =
+        ComputeCoverGeometry(t, scale, platform::Rect::from_size(x, y, w, h),
+                             {Trunc(m_paperWidth * s), Trunc(m_paperHeight * s)}, rows);
     dc.SelectBrush(platform::Brush::Null());
     if (m_drawGuides && (m_outline || hasImage)) {
-        DrawGuides(dc, t, s, x, y, w, h, Trunc(m_paperWidth * s), Trunc(m_paperHeight * s));
+        // Dotted guides are grey on screen, black on paper.
+        DrawGuides(dc, g, platform::Pen::Solid(kBlack), platform::Pen::Dotted(kGuideGrey));
     }
     if (hasImage) {
-        const int rows = ImagePixelHeight(*image);
         if (t.Label != 0) {
             PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, true);
-            MaskLabel(dc, t, s, x, y, w, h);
+            MaskLabel(dc, g);
             return;
         }
-        if (t.SpineTransformation != 0) {
-            PaintSpineBands(cache_, dc, *image, t, x, y, w, h);
-        } else {
-            PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, false);
+        if (g.spineBands.empty()) {
+            PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, t.SpineTransformation != 0);
+        }
+        for (const SpineBand& band : g.spineBands) {
+            const platform::Rect& r = band.target;
+            PaintBand(cache_, *image, band.sourceTop, band.sourceBottom, dc, r.left, r.top,
+                      r.width(), r.height(), true);
         }
         // The frame lies on the cover's edge, over the picture.
         dc.SelectPen(platform::Pen::Solid(kBlack));
         dc.SelectBrush(platform::Brush::Null());
         dc.Rectangle(x, y, x + w + 1, y + h + 1);
     } else if (m_outline || (m_overlay && !isSecond && ImageHasPixels(CoverImage))) {
-        DrawPlaceholder(dc, t, s, x, y, w, h);
+        DrawPlaceholder(dc, t, g);
     }
 }

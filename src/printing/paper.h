@@ -9,29 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "controls/palette.h"
 #include "platform/gfx/device_context.h"
 #include "platform/image/kit.h"
 #include "platform/ui/button.h"
 #include "platform/ui/drop.h"
 #include "printing/paper_cache.h"
 
-// The messages a canvas sends its parent for dropped files: WM_USER+1 and
-// WM_USER+2 of the Windows program, kept so for the parent's handlers.
-constexpr int kPaperLoadImageMessage = 0x0400 + 1;  // 1025
-constexpr int kPaperBatchListMessage = 0x0400 + 2;  // 1026
+// Where a file stands among the files of one drop in batch mode.
+enum class DropPosition { First, Middle, Last };
 
 // A canvas's parent that takes dropped files implements this. The canvas
 // calls it directly (sent, never posted), one call per file, with the
-// file's path in DroppedFilePath while the call runs:
-// - kPaperLoadImageMessage, wParam 0: one file to open (one file was
-//   dropped, or batch mode is off and this is the first dropped file);
-// - kPaperBatchListMessage, wParam 0 for the first, 1 for each middle and 2
-//   for the last of several files dropped in batch mode.
+// file's path also in DroppedFilePath while the call runs:
+// - OnPaperOpenFile: one file to open (one file was dropped, or batch mode
+//   is off and this is the first dropped file);
+// - OnPaperBatchFile: one of several files dropped in batch mode.
 // Entries that name no local file are left out before counting, so a drop
-// of several always gives one 0 and one 2.
+// of several always gives one First and one Last.
 class CPaperOwner {
   public:
-    virtual void OnPaperMessage(int message, int wParam) = 0;
+    virtual void OnPaperOpenFile(const std::wstring& path) = 0;
+    virtual void OnPaperBatchFile(const std::wstring& path, DropPosition position) = 0;
 
   protected:
     ~CPaperOwner() = default;
@@ -51,7 +50,7 @@ class CPaper : public platform::ButtonWindow, public platform::DropTarget {
     bool m_trayMode = false;  // only while the tray letter names a tray family
     double m_paperWidth = 210.0;
     double m_paperHeight = 297.0;
-    COLORREF m_overlayColor = 0x2B2B2B;
+    COLORREF m_overlayColor = palette::kDarkBackground;
     COLORREF m_backgroundColor = 0xFFFFFF;
     bool m_outline = false;  // placeholder of a cover without picture
     bool m_overlay = false;  // dark upper half with the red cross

@@ -5,7 +5,7 @@
 #include "platform/print/choice_map.h"
 #include "platform/print/printer_device_context.h"
 #include "platform/text/format.h"
-#include "printing/main_dialog.h"
+#include "printing/cover_printer.h"
 #include "printing/print_dialog.h"
 #include "printing/print_values.h"
 #include "templates/disc_tray.h"
@@ -19,11 +19,12 @@ int FindDiscTrayPaper(const platform::Printer& printer) {
     return (int)(paper - printer.papers.data());
 }
 
-void CMainDialog::PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode) {
+void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode) {
     const auto& templates = TemplateList.m_templates;
-    if (m_selectedTemplate < 0 || m_selectedTemplate >= (int)templates.size())
+    const int selected = m_source.SelectedTemplate();
+    if (selected < 0 || selected >= (int)templates.size())
         return;  // nothing to take the settings from: the dialog shows them as they are
-    const CoverTemplate t = templates[m_selectedTemplate];
+    const CoverTemplate t = templates[selected];
 
     if (t.Tray != 0) {
         // The tray paper is looked for on the printer the job goes to.
@@ -35,8 +36,8 @@ void CMainDialog::PrepareDeviceMode(const platform::Printer& printer, platform::
                 OptCurrentTray = letter;
                 int g = FindDiscTrayGroup();
                 if (g >= 0) {
-                    SetTemplateGeometry(m_selectedTemplate, DiscTrayTable[g].Left,
-                                        DiscTrayTable[g].Top, t.Width, t.Height, t.HoleSize);
+                    SetTemplateGeometry(selected, DiscTrayTable[g].Left, DiscTrayTable[g].Top,
+                                        t.Width, t.Height, t.HoleSize);
                     WriteTemplateFile();
                 }
             }
@@ -64,7 +65,7 @@ void CMainDialog::PrepareDeviceMode(const platform::Printer& printer, platform::
         mode.printQuality = t.PrintQuality;
 }
 
-void CMainDialog::OnPrint() {
+void CoverPrinter::OnPrint() {
     if (GlobalPrintDialog.GetDefaults())
         if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
             if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
@@ -81,7 +82,7 @@ void CMainDialog::OnPrint() {
 
     std::wstring jobName = OptMaskPrintJobName != 0
                                ? OptPrintJobName
-                               : platform::Format(L"Plakato - %s", m_coverFileName);
+                               : platform::Format(L"Plakato - %s", m_source.CoverFileName());
 
     bool success = printer->StartDoc(jobName) > 0;
     if (success) {

@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "config/language_table.h"
+#include "controls/palette.h"
 #include "controls/scale.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/host.h"
-#include "printing/main_dialog.h"
+#include "printing/cover_printer.h"
 
 using platform::DeviceContext;
 using platform::Rect;
@@ -28,7 +29,7 @@ constexpr int kShadow = 3;
 // The window takes at most this share of the screen.
 constexpr double kScreenShare = 0.85;
 
-constexpr COLORREF kBarColor = 0x2B2B2B;
+constexpr COLORREF kBarColor = palette::kDarkBackground;
 constexpr COLORREF kDeskColor = 0x808080;
 constexpr COLORREF kShadowColor = 0x404040;
 constexpr COLORREF kPaperColor = 0xFFFFFF;
@@ -39,8 +40,8 @@ int Scaled(int pixels) {
 
 }  // namespace
 
-CViewPrintPreview::CViewPrintPreview(CMainDialog& dialog, platform::Window* mainWindow)
-    : m_pDialog(&dialog), m_pMainWindow(mainWindow) {}
+CViewPrintPreview::CViewPrintPreview(CoverPrinter& printer, platform::Window* mainWindow)
+    : m_pPrinter(&printer), m_pMainWindow(mainWindow) {}
 
 CViewPrintPreview::~CViewPrintPreview() {
     if (platform::MainWindow() == this)
@@ -113,7 +114,7 @@ void CViewPrintPreview::OnBeginPrinting() {
     CPrintInfo info;
     info.m_bPreview = true;
     info.m_rectDraw = {0, 0, PrinterCaps().printableWidth, PrinterCaps().printableHeight};
-    m_pDialog->BeginPrinting(PrintTarget{measure, PrinterCaps()}, &info);
+    m_pPrinter->BeginPrinting(PrintTarget{measure, PrinterCaps()}, &info);
 }
 
 bool CViewPrintPreview::OnEraseBackground(DeviceContext& dc) {
@@ -147,7 +148,7 @@ void CViewPrintPreview::DrawPage(DeviceContext& dc, platform::Point at) {
             CPrintInfo info;
             info.m_bPreview = true;
             info.m_rectDraw = {0, 0, caps.printableWidth, caps.printableHeight};
-            m_pDialog->PrintPage(PrintTarget{page, caps}, &info);
+            m_pPrinter->PrintPage(PrintTarget{page, caps}, &info);
         }
     }
     cairo_surface_flush(surface);
@@ -174,7 +175,7 @@ bool CViewPrintPreview::OnDialogKey(const platform::KeyEvent& e) {
 }
 
 void CViewPrintPreview::OnEndPrinting() {
-    m_pDialog->m_printAreaWarned = false;
+    m_pPrinter->m_printAreaWarned = false;
 }
 
 void CViewPrintPreview::OnEndPrintPreview() {
@@ -184,7 +185,7 @@ void CViewPrintPreview::OnEndPrintPreview() {
     if (m_pMainWindow)
         m_pMainWindow->Show(true);
     platform::SetMainWindow(m_pMainWindow);
-    m_pDialog->m_previewOpen = false;
+    m_pPrinter->m_previewOpen = false;
     Show(false);
 }
 
@@ -192,10 +193,10 @@ void CViewPrintPreview::OnFilePrint() {
     if (!IsVisible())
         return;
     OnEndPrintPreview();
-    m_pDialog->OnPrint();
+    m_pPrinter->OnPrint();
 }
 
-void CMainDialog::OnPrintPreview() {
+void CoverPrinter::OnPrintPreview() {
     if (m_previewOpen && m_preview) {
         m_preview->BringToTop();
         m_preview->SetFocus();

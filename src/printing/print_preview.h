@@ -15,7 +15,7 @@
 #include "platform/ui/notify.h"
 #include "platform/ui/window.h"
 
-class CMainDialog;
+class CoverPrinter;
 
 // The preview's Print button sends the program's print command.
 constexpr int ID_FILE_PRINT = 57607;
@@ -27,7 +27,7 @@ class CViewPrintPreview : public platform::Window {
   public:
     // `mainWindow` is the hidden main window, shown again when the preview
     // ends; null when the program has none.
-    CViewPrintPreview(CMainDialog& dialog, platform::Window* mainWindow);
+    CViewPrintPreview(CoverPrinter& printer, platform::Window* mainWindow);
     ~CViewPrintPreview() override;
 
     // Takes the default printer's page, opens the window centred on the
@@ -48,7 +48,7 @@ class CViewPrintPreview : public platform::Window {
     void OnCommand(int id, int code, platform::Window& from) override;
     bool OnDialogKey(const platform::KeyEvent& e) override;
 
-    CMainDialog* m_pDialog;
+    CoverPrinter* m_pPrinter;
     platform::Window* m_pMainWindow;
     CModernUIButton m_print;
     CModernUIButton m_close;

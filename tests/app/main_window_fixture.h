@@ -16,7 +16,7 @@
 #include "controls/scale.h"
 #include "image_fixtures.h"
 #include "platform/ui/offscreen_host.h"
-#include "printing/main_dialog.h"
+#include "app/main_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/disc_tray.h"

@@ -20,6 +20,7 @@
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/resources.h"
 #include "tests/support/private_display.h"
+#include "tests/support/run_loop.h"
 
 namespace {
 
@@ -193,9 +194,8 @@ TEST_F(OnDisplay, WindowMovedByTheDesktopIsWhereTheLayerThinks) {
              [&] { moved = true; }},
         },
         [] {});
-    while (!script.Finished()) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
+    EXPECT_TRUE(
+        test_support::RunLoopUntil([&] { return script.Finished(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(moved);
     EXPECT_EQ(window.WindowRect().size(), (platform::Size{200, 120}));
 }

@@ -26,8 +26,8 @@ class CoverDrawingTest : public PrintingTest {
         PrintTarget page{memory, caps};
         CPrintInfo info;
         info.m_bPreview = preview;
-        dialog.BeginPrinting(page, &info);
-        EXPECT_TRUE(dialog.PrintPage(page, &info));
+        printer.BeginPrinting(page, &info);
+        EXPECT_TRUE(printer.PrintPage(page, &info));
     }
     COLORREF At(int x, int y) { return memory.Bitmap()->PixelAt(x, y); }
 
@@ -175,13 +175,13 @@ TEST_F(CoverDrawingTest, SecondCoverNeedsBothPictures) {
     PrintTarget page{memory, caps};
     CPrintInfo info;
     SecondImage = MakePicture(4, 4, [](int) { return kGreen; });
-    dialog.BeginPrinting(page, &info);
-    EXPECT_TRUE(dialog.PrintPage(page, &info));
+    printer.BeginPrinting(page, &info);
+    EXPECT_TRUE(printer.PrintPage(page, &info));
     EXPECT_EQ(OptNrCoversPrinted, 0);
     EXPECT_EQ(At(190, 440), kWhite);
 
     CoverImage = MakePicture(4, 4, [](int) { return kBlue; });
-    EXPECT_TRUE(dialog.PrintPage(page, &info));
+    EXPECT_TRUE(printer.PrintPage(page, &info));
     EXPECT_EQ(OptNrCoversPrinted, 2);
     EXPECT_EQ(At(190, 140), kBlue);   // upper half
     EXPECT_EQ(At(190, 440), kGreen);  // lower half

@@ -12,7 +12,7 @@ class PageLayoutTest : public PrintingTest {
                        platform::DeviceCaps caps = FakeA4At254()) {
         TemplateList.m_templates = {t};
         CoverLayout layout{-1, -1, -1, -1, -1};
-        dialog.CalcCoverRect(PrintTarget{memory, caps}, 0, layout, isSecond);
+        printer.CalcCoverRect(PrintTarget{memory, caps}, 0, layout, isSecond);
         return layout;
     }
 
@@ -92,14 +92,14 @@ TEST_F(PageLayoutTest, PlacesCoversOnTheFakePrinter) {
         TemplateList.m_calibrateY = c.calibrateY;
         TemplateList.m_templates = {t};
         CoverLayout layout;
-        dialog.CalcCoverRect(PrintTarget{memory, FakeA4At254()}, 0, layout, c.isSecond);
+        printer.CalcCoverRect(PrintTarget{memory, FakeA4At254()}, 0, layout, c.isSecond);
         EXPECT_EQ(layout, c.expected);
     }
     EXPECT_EQ(hooks.warnings, 0);
-    EXPECT_EQ(dialog.m_printOffset, (platform::Point{40, 40}));
-    EXPECT_EQ(dialog.m_pageSize, (platform::Size{2100, 2970}));
-    EXPECT_EQ(dialog.m_printableSize, (platform::Size{2020, 2890}));
-    EXPECT_EQ(dialog.m_halfPageHeight, 1485);
+    EXPECT_EQ(printer.m_printOffset, (platform::Point{40, 40}));
+    EXPECT_EQ(printer.m_pageSize, (platform::Size{2100, 2970}));
+    EXPECT_EQ(printer.m_printableSize, (platform::Size{2020, 2890}));
+    EXPECT_EQ(printer.m_halfPageHeight, 1485);
 }
 
 TEST_F(PageLayoutTest, HoleSizeFollowsTheHorizontalResolution) {
@@ -128,12 +128,12 @@ TEST_F(PageLayoutTest, KeepsCoversInsideThePrintableArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         hooks.warnings = 0;
-        dialog.m_printAreaWarned = false;
+        printer.m_printAreaWarned = false;
         CoverLayout layout = Layout(c.t);
         EXPECT_EQ(layout.x, c.x);
         EXPECT_EQ(layout.y, c.y);
         EXPECT_EQ(hooks.warnings, c.warned ? 1 : 0);
-        EXPECT_EQ(dialog.m_printAreaWarned, c.warned);
+        EXPECT_EQ(printer.m_printAreaWarned, c.warned);
     }
 }
 
@@ -147,42 +147,42 @@ TEST_F(PageLayoutTest, LeavesCoversAloneWithTheCheckOff) {
 TEST_F(PageLayoutTest, WarnsOncePerJob) {
     OptCheckForPrintableArea = 1;
     TemplateList.m_templates = {MakeTemplate(0, 0, 100, 100), MakeTemplate(0, -0.5, 100, 100)};
-    dialog.m_selectedTemplate = 0;
+    window.m_selectedTemplate = 0;
     SecondTemplateIndex = 1;
     CPrintInfo info;
     PrintTarget page{memory, FakeA4At254()};
-    dialog.BeginPrinting(page, &info);
+    printer.BeginPrinting(page, &info);
     EXPECT_EQ(hooks.warnings, 1);
-    EXPECT_EQ(dialog.m_frontLayout.x, 40);
-    EXPECT_EQ(dialog.m_secondLayout.y, 1930);
+    EXPECT_EQ(printer.m_frontLayout.x, 40);
+    EXPECT_EQ(printer.m_secondLayout.y, 1930);
     // A new job warns again.
-    dialog.BeginPrinting(page, &info);
+    printer.BeginPrinting(page, &info);
     EXPECT_EQ(hooks.warnings, 2);
 }
 
 TEST_F(PageLayoutTest, IndexOutsideTheListLaysOutNothing) {
     CoverLayout layout{1, 2, 3, 4, 5};
     PrintTarget page{memory, FakeA4At254()};
-    dialog.CalcCoverRect(page, 0, layout, false);  // empty list
+    printer.CalcCoverRect(page, 0, layout, false);  // empty list
     EXPECT_EQ(layout, CoverLayout{});
     TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
     for (int index : {-1, 1, 400}) {
         layout = {1, 2, 3, 4, 5};
-        dialog.CalcCoverRect(page, index, layout, false);
+        printer.CalcCoverRect(page, index, layout, false);
         EXPECT_EQ(layout, CoverLayout{}) << index;
     }
-    EXPECT_EQ(dialog.m_pageSize, (platform::Size{2100, 2970}));
+    EXPECT_EQ(printer.m_pageSize, (platform::Size{2100, 2970}));
 }
 
 TEST_F(PageLayoutTest, LaysOutTheTestPrinterLetterPageAt600Dpi) {
-    platform::Printer printer = PpdPrinter("photo.ppd");
-    const platform::Paper* letter = printer.FindPaper("Letter");
+    platform::Printer photo = PpdPrinter("photo.ppd");
+    const platform::Paper* letter = photo.FindPaper("Letter");
     ASSERT_NE(letter, nullptr);
     platform::DeviceCaps caps = platform::PageCaps(*letter, {"600dpi", 600, 600});
     CoverLayout front = Layout(MakeTemplate(COORD_AUTO, 0, 120, 120), false, caps);
-    EXPECT_EQ(dialog.m_printOffset, (platform::Point{150, 300}));
-    EXPECT_EQ(dialog.m_pageSize, (platform::Size{5100, 6600}));
-    EXPECT_EQ(dialog.m_printableSize, (platform::Size{4800, 6000}));
+    EXPECT_EQ(printer.m_printOffset, (platform::Point{150, 300}));
+    EXPECT_EQ(printer.m_pageSize, (platform::Size{5100, 6600}));
+    EXPECT_EQ(printer.m_printableSize, (platform::Size{4800, 6000}));
     EXPECT_EQ(front, (CoverLayout{1133, 233, 2834, 2834, 0}));
     CoverLayout second = Layout(MakeTemplate(COORD_AUTO, 0, 120, 120), true, caps);
     EXPECT_EQ(second.y, 233 + 3300);

@@ -1,4 +1,4 @@
-// Shared pieces of the printing tests: a main window's printing half with
+// Shared pieces of the printing tests: printing for a stand-in window, with
 // counted messages, templates and pictures made by the test, fake printer
 // pages, and the print dialog answered on queues of the private cupsd.
 #pragma once
@@ -9,12 +9,21 @@
 
 #include "config/options.h"
 #include "platform/gfx/color.h"
-#include "printing/main_dialog.h"
+#include "printing/cover_printer.h"
 #include "printing/print_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 
 namespace print_test {
+
+// What the main window tells printing, set by the test.
+class StandInWindow : public CoverPrinterSource {
+  public:
+    int SelectedTemplate() const override { return m_selectedTemplate; }
+    std::wstring CoverFileName() const override { return m_coverFileName; }
+    int m_selectedTemplate = 0;
+    std::wstring m_coverFileName;
+};
 
 class CountingHooks : public PrintWindowHooks {
   public:
@@ -72,7 +81,7 @@ class PrintingTest : public ::testing::Test {
         OptDrawborder = 0;
         OptNrCoversPrinted = 0;
         SecondTemplateIndex = 0;
-        dialog.m_printHooks = &hooks;
+        printer.m_printHooks = &hooks;
         AnswerPrintDialog(false);
     }
     void TearDown() override {
@@ -95,7 +104,8 @@ class PrintingTest : public ::testing::Test {
         });
     }
 
-    CMainDialog dialog;
+    StandInWindow window;
+    CoverPrinter printer{window};
     CountingHooks hooks;
     int printDialogs = 0;
 };

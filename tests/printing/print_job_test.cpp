@@ -21,8 +21,8 @@ class DeviceModeTest : public PrintingTest {
     }
     platform::DeviceMode Prepare(const CoverTemplate& t, platform::DeviceMode mode = {}) {
         TemplateList.m_templates = {t};
-        dialog.m_selectedTemplate = 0;
-        dialog.PrepareDeviceMode(photo, mode);
+        window.m_selectedTemplate = 0;
+        printer.PrepareDeviceMode(photo, mode);
         return mode;
     }
     CoverTemplate TrayTemplate() {
@@ -84,7 +84,7 @@ TEST_F(DeviceModeTest, PrinterWithoutTrayPaperLearnsNothing) {
     TemplateList.m_templates = {TrayTemplate()};
     platform::DeviceMode mode;
     mode.paper = "Letter";
-    dialog.PrepareDeviceMode(plain, mode);
+    printer.PrepareDeviceMode(plain, mode);
     EXPECT_EQ(mode.paper, "Letter");
     EXPECT_EQ(OptCurrentTray, L"E");
     EXPECT_EQ(DiscTrayPaperName, L"CD-R tray B");
@@ -94,8 +94,8 @@ TEST_F(DeviceModeTest, PrinterWithoutTrayPaperLearnsNothing) {
 
 TEST_F(DeviceModeTest, IndexOutsideTheListChangesNothing) {
     platform::DeviceMode mode;
-    dialog.m_selectedTemplate = 3;
-    dialog.PrepareDeviceMode(photo, mode);
+    window.m_selectedTemplate = 3;
+    printer.PrepareDeviceMode(photo, mode);
     EXPECT_EQ(mode, platform::DeviceMode{});
 }
 
@@ -115,7 +115,7 @@ class PrintJobTest : public DeviceModeTest {
         ASSERT_TRUE(UsePrivateCupsd());
         OptMaskPrintJobName = 0;
         OptPrintJobName = L"Microsoft Word - Document1";
-        dialog.m_coverFileName = L"album-front.jpg";
+        window.m_coverFileName = L"album-front.jpg";
         CoverImage = SolidPicture(60, 60, 0x000000);
     }
     platform::DeviceMode& HeldMode() { return *GlobalPrintDialog.GetDevMode(); }
@@ -130,7 +130,7 @@ TEST_F(PrintJobTest, PrintsAPlainCoverWithTheTemplatesSettings) {
     t.MediaType = 3;
     t.PrintQuality = -4;
     TemplateList.m_templates = {t};
-    dialog.OnPrint();
+    printer.OnPrint();
 
     int job = LastJob(queue);
     ASSERT_GT(job, 0);
@@ -143,7 +143,7 @@ TEST_F(PrintJobTest, PrintsAPlainCoverWithTheTemplatesSettings) {
     EXPECT_EQ(attributes["print-quality"], "high");
     EXPECT_EQ(attributes["orientation-requested"], "portrait");
     EXPECT_EQ(OptNrCoversPrinted, 1);
-    EXPECT_FALSE(dialog.m_printAreaWarned);
+    EXPECT_FALSE(printer.m_printAreaWarned);
 
     std::string pdf = OutputPath(queue);
     EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("612 x 792 pts"), std::string::npos);
@@ -166,7 +166,7 @@ TEST_F(PrintJobTest, MasksTheJobName) {
     UseQueue(queue);
     OptMaskPrintJobName = 1;
     TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
-    dialog.OnPrint();
+    printer.OnPrint();
     int job = LastJob(queue);
     ASSERT_GT(job, 0);
     EXPECT_EQ(FinishedJobAttributes(queue, job)["job-name"], "Microsoft Word - Document1");
@@ -177,7 +177,7 @@ TEST_F(PrintJobTest, CancelPrintsNothingAndKeepsTheDeviceMode) {
     UseQueue(queue, false);
     CoverTemplate t = TrayTemplate();
     TemplateList.m_templates = {t};
-    dialog.OnPrint();
+    printer.OnPrint();
     EXPECT_EQ(JobCount(queue), 0);
     EXPECT_EQ(OptNrCoversPrinted, 0);
     EXPECT_EQ(HeldMode().paper, "CDTrayG");
@@ -194,7 +194,7 @@ TEST_F(PrintJobTest, DiscTrayPrintLearnsTheTrayLetter) {
     t.X = 10;
     t.Y = 20;
     TemplateList.m_templates = {t};
-    dialog.OnPrint();
+    printer.OnPrint();
     EXPECT_EQ(TemplateList.m_templates[0].X, 10);
     EXPECT_EQ(access(platform::ToUtf8(file).c_str(), F_OK), -1);
     int job = LastJob(photo);
@@ -207,7 +207,7 @@ TEST_F(PrintJobTest, DiscTrayPrintLearnsTheTrayLetter) {
     // A "Disc tray J" printer: the template moves to the J family's place.
     std::string trayJ = AddQueue("TrayJ", "trayj.ppd");
     UseQueue(trayJ);
-    dialog.OnPrint();
+    printer.OnPrint();
     EXPECT_EQ(OptCurrentTray, L"J");
     EXPECT_EQ(DiscTrayPaperName, L"Disc tray J");
     const CoverTemplate& moved = TemplateList.m_templates[0];

@@ -10,6 +10,7 @@
 
 #include "../platform/print/print_test_support.h"
 #include "../support/private_display.h"
+#include "../support/run_loop.h"
 #include "config/language_table.h"
 #include "controls/scale.h"
 #include "platform/text/codecs.h"
@@ -38,25 +39,10 @@ GtkWindow* NativeWindow(const char* title) {
     return found;
 }
 
-// Runs the loop until `done`, giving up after about ten seconds.
-bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        if (done())
-            return true;
-        g_usleep(10000);
-    }
-    return false;
-}
+using test_support::RunLoopUntil;
 
 void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        gdk_display_sync(gdk_display_get_default());
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        g_usleep(20000);
-    }
+    EXPECT_TRUE(test_support::RunLoopUntilIdle());
 }
 
 std::string Xid(GtkWindow* window) {
@@ -84,7 +70,7 @@ class PreviewOnScreenTest : public PrintingTest {
         CoverImage = SolidPicture(8, 8, kCover);
     }
     void TearDown() override {
-        dialog.m_preview.reset();
+        printer.m_preview.reset();
         platform::SetMainWindow(nullptr);
         mainWindow.DestroyWindow();
         host.reset();
@@ -100,14 +86,14 @@ TEST_F(PreviewOnScreenTest, OpensDrawsItsPageAndClosesBackToTheMainWindow) {
     platform::SetMainWindow(&mainWindow);
     GtkWindow* mainNative = NativeWindow("Plakato");
     ASSERT_NE(mainNative, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(mainNative)); }));
+    ASSERT_TRUE(RunLoopUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(mainNative)); }));
 
-    dialog.OnPrintPreview();
-    ASSERT_TRUE(dialog.m_previewOpen) << platform::ToUtf8(hooks.failure);
-    CViewPrintPreview& preview = *dialog.m_preview;
+    printer.OnPrintPreview();
+    ASSERT_TRUE(printer.m_previewOpen) << platform::ToUtf8(hooks.failure);
+    CViewPrintPreview& preview = *printer.m_preview;
     GtkWindow* native = NativeWindow("Plakato - Print Preview");
     ASSERT_NE(native, nullptr);
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(RunLoopUntil([&] {
         return gtk_widget_get_mapped(GTK_WIDGET(native)) &&
                !gtk_widget_get_mapped(GTK_WIDGET(mainNative));
     }));
@@ -139,8 +125,8 @@ TEST_F(PreviewOnScreenTest, OpensDrawsItsPageAndClosesBackToTheMainWindow) {
                      std::to_string((close.top + close.bottom) / 2), "click", "1"},
                     &status);
     ASSERT_EQ(status, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !dialog.m_previewOpen; }));
-    EXPECT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(RunLoopUntil([&] { return !printer.m_previewOpen; }));
+    EXPECT_TRUE(RunLoopUntil([&] {
         return gtk_widget_get_mapped(GTK_WIDGET(mainNative)) &&
                !gtk_widget_get_mapped(GTK_WIDGET(native));
     }));

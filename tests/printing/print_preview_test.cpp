@@ -39,15 +39,15 @@ class PrintPreviewTest : public PrintingTest {
         CoverImage = SolidPicture(8, 8, kCover);
     }
     void TearDown() override {
-        dialog.m_preview.reset();
+        printer.m_preview.reset();
         platform::SetMainWindow(nullptr);
         PrintingTest::TearDown();
     }
 
     CViewPrintPreview& Open() {
-        dialog.OnPrintPreview();
-        EXPECT_TRUE(dialog.m_previewOpen) << platform::ToUtf8(hooks.failure);
-        return *dialog.m_preview;
+        printer.OnPrintPreview();
+        EXPECT_TRUE(printer.m_previewOpen) << platform::ToUtf8(hooks.failure);
+        return *printer.m_preview;
     }
     // The window's pixel that shows the printer dot (x, y).
     platform::Point ScreenOf(const CViewPrintPreview& preview, int x, int y) {
@@ -68,10 +68,10 @@ class PrintPreviewTest : public PrintingTest {
         return false;
     }
     void ExpectBackAtTheMainWindow() {
-        EXPECT_FALSE(dialog.m_previewOpen);
+        EXPECT_FALSE(printer.m_previewOpen);
         EXPECT_TRUE(mainWindow.IsVisible());
         EXPECT_EQ(platform::MainWindow(), &mainWindow);
-        EXPECT_FALSE(dialog.m_printAreaWarned);
+        EXPECT_FALSE(printer.m_printAreaWarned);
     }
 
     platform::OffscreenHost host{{1280, 1024}, 96};
@@ -96,7 +96,7 @@ TEST_F(PrintPreviewTest, ShowsThePrintersPageInPlaceOfTheMainWindow) {
     EXPECT_EQ(preview.Text(), L"Plakato - Print Preview");
     EXPECT_EQ(preview.PrinterCaps(),
               (platform::DeviceCaps{600, 600, 5100, 6600, 150, 300, 4800, 6000}));
-    EXPECT_EQ(dialog.m_pageSize, (platform::Size{5100, 6600}));  // laid out for that page
+    EXPECT_EQ(printer.m_pageSize, (platform::Size{5100, 6600}));  // laid out for that page
     EXPECT_EQ(printDialogs, 0);
 
     // Centred on the screen, the whole page scaled to fit it.
@@ -127,11 +127,11 @@ TEST_F(PrintPreviewTest, SecondRequestOnlyBringsTheOpenPreviewForward) {
     CViewPrintPreview& preview = Open();
     size_t windows = host.TopLevels().size();
     mainWindow.SetFocus();
-    dialog.OnPrintPreview();
-    EXPECT_EQ(dialog.m_preview.get(), &preview);
+    printer.OnPrintPreview();
+    EXPECT_EQ(printer.m_preview.get(), &preview);
     EXPECT_EQ(host.TopLevels().size(), windows);
     EXPECT_EQ(platform::Window::FocusHolder(), &preview);
-    EXPECT_TRUE(dialog.m_previewOpen);
+    EXPECT_TRUE(printer.m_previewOpen);
     EXPECT_FALSE(mainWindow.IsVisible());
 }
 
@@ -178,9 +178,9 @@ TEST_F(PrintPreviewTest, PrintEndsThePreviewThenPrintsWithTheDialog) {
     EXPECT_EQ(hooks.warnings, 1);
 
     bool closedFirst = false;
-    GlobalPrintDialog.AnswerForTests([&](std::string& printer, platform::DeviceMode&) {
-        closedFirst = !dialog.m_previewOpen && mainWindow.IsVisible() && !preview.IsVisible();
-        EXPECT_EQ(printer, queue);
+    GlobalPrintDialog.AnswerForTests([&](std::string& chosen, platform::DeviceMode&) {
+        closedFirst = !printer.m_previewOpen && mainWindow.IsVisible() && !preview.IsVisible();
+        EXPECT_EQ(chosen, queue);
         return platform::kDialogOk;
     });
     platform::Rect r = preview.m_print.WindowRect();
@@ -198,9 +198,9 @@ TEST_F(PrintPreviewTest, PreviewThatCannotStartBringsTheMainWindowBack) {
     // A server that is not there: no printer at all.
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);
     cupsSetServer("127.0.0.1:1");
-    dialog.OnPrintPreview();
+    printer.OnPrintPreview();
     ExpectBackAtTheMainWindow();
-    EXPECT_EQ(dialog.m_preview, nullptr);
+    EXPECT_EQ(printer.m_preview, nullptr);
     EXPECT_EQ(host.TopLevels().size(), 1u);
     EXPECT_FALSE(hooks.failure.empty());
 
@@ -212,7 +212,7 @@ TEST_F(PrintPreviewTest, PreviewThatCannotStartBringsTheMainWindowBack) {
 
 // Without hooks of the window half, the program's message box says it.
 TEST_F(PrintPreviewTest, MessagesGoToTheProgramsMessageBox) {
-    dialog.m_printHooks = nullptr;
+    printer.m_printHooks = nullptr;
     std::wstring title;
     auto answer = [&](platform::Window& box) {
         title = static_cast<CModernUIMessageBox&>(box).m_title;
@@ -229,7 +229,7 @@ TEST_F(PrintPreviewTest, MessagesGoToTheProgramsMessageBox) {
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);
     cupsSetServer("127.0.0.1:1");
     host.ScriptModal(answer);
-    dialog.OnPrintPreview();
+    printer.OnPrintPreview();
     EXPECT_EQ(title, L"The print preview cannot be shown.");
     EXPECT_EQ(host.ScriptedStepsLeft(), 0u);
     ExpectBackAtTheMainWindow();

@@ -13,6 +13,7 @@
 #include "platform/ui/edit_control.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/window.h"
+#include "tests/support/run_loop.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ class Owner : public platform::Window {
 
 // Lets what is under way arrive (sent events, redraws).
 void Settle() {
-    for (int i = 0; i < 50; ++i) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        g_usleep(2000);
-    }
+    EXPECT_TRUE(test_support::RunLoopUntilIdle());
 }
 
 // A real key event, to the window as the X server would send it.

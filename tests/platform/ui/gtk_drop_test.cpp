@@ -10,6 +10,7 @@
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/window.h"
 #include "tests/support/private_display.h"
+#include "tests/support/run_loop.h"
 
 namespace platform {
 namespace {
@@ -43,14 +44,6 @@ GtkWidget* MakeDragSource() {
     return window;
 }
 
-void RunUntil(const std::function<bool()>& done, int maxIterations) {
-    for (int i = 0; i < maxIterations && !done(); ++i) {
-        g_usleep(10000);
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-    }
-}
-
 TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
     ASSERT_NE(test_support::PrivateDisplay::Get(), nullptr) << "no display of our own";
     GtkHost host;
@@ -60,20 +53,17 @@ TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
     target.CreateChild(top, 10, Rect::from_size(50, 50, 150, 100));
     target.DragAcceptFiles();
     GtkWidget* source = MakeDragSource();
-    // Both windows mapped, then a moment for the window manager-less
-    // placement to settle.
-    RunUntil(
-        [&] {
-            int mapped = 0;
-            GList* windows = gtk_window_list_toplevels();
-            for (GList* w = windows; w; w = w->next) {
-                mapped += gtk_widget_get_mapped(GTK_WIDGET(w->data)) ? 1 : 0;
-            }
-            g_list_free(windows);
-            return mapped >= 2;
-        },
-        1000);
-    RunUntil([] { return false; }, 30);
+    // Both windows mapped, and the X server done with their placement.
+    ASSERT_TRUE(test_support::RunLoopUntil([&] {
+        int mapped = 0;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            mapped += gtk_widget_get_mapped(GTK_WIDGET(w->data)) ? 1 : 0;
+        }
+        g_list_free(windows);
+        return mapped >= 2;
+    }));
+    ASSERT_TRUE(test_support::RunLoopUntilIdle());
 
     // Press on the source, move in steps onto the target (at 400, 300 on
     // the screen) and release there.
@@ -94,7 +84,7 @@ TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
     ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
                               nullptr, &error))
         << (error ? error->message : "");
-    RunUntil([&] { return !target.drops.empty(); }, 1000);
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return !target.drops.empty(); }));
 
     ASSERT_EQ(target.drops.size(), 1u);
     EXPECT_THAT(target.drops[0], ElementsAre(L"/tmp/a b.png", L"/tmp/c.jpg"));

@@ -5,17 +5,12 @@
 
 #include <functional>
 
+#include "tests/support/run_loop.h"
+
 namespace testing_native {
 
-// Runs the loop until `done`, for at most a few thousand passes (an X round
-// trip takes a handful).
 inline bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        if (!g_main_context_iteration(nullptr, FALSE)) {
-            g_usleep(1000);
-        }
-    }
-    return done();
+    return test_support::RunLoopUntil(done);
 }
 
 // The last entry among the children of `layer` (GtkHost::NativeLayer).

@@ -128,6 +128,42 @@ TEST_F(Canvas, DiscTrayAreaOfTrayG) {
     EXPECT_EQ(Pixel(0, 0), kWhite);
 }
 
+// What the canvas draws in its own colours and sizes: dotted guides grey,
+// solid ones black, the disc's hole as wide as the template says.
+TEST_F(Canvas, GuideColoursAndTheHoleOfADiscLabel) {
+    CoverTemplate disc = print_test::MakeTemplate(COORD_AUTO, -1, 100, 100);
+    disc.Label = 1;
+    disc.HoleSize = 40;
+    disc.Lines = {{COORD_TOP, 0, 0, 0, 0}, {COORD_BOTTOM, 0, 0, 0, 1}};
+    TemplateList.m_templates.push_back(disc);
+    CxImage red = print_test::SolidPicture(8, 8, kRed);
+    paper_.m_pFrontImage = &red;
+    paper_.m_frontTemplate = 0;
+    paper_.m_drawGuides = true;
+    Paint();
+    // The label at x = (210 - 100) / 2 = 55, y = (297 - 200) / 4 = 24; its
+    // hole of 40 from (85, 54) to (125, 94).
+    int grey = 0;
+    for (int x = 0; x < 50; ++x) {
+        const COLORREF c = Pixel(x, 24);
+        EXPECT_TRUE(c == 0x808080u || c == kWhite) << x << ": " << std::hex << c;
+        grey += c == 0x808080u ? 1 : 0;
+    }
+    EXPECT_GT(grey, 10);  // dotted, in the guide grey
+    struct Case {
+        int x, y;
+        COLORREF color;
+    };
+    for (const Case& c :
+         {Case{10, 124, kBlack}, Case{40, 124, kBlack},  // the solid guide
+          Case{105, 74, kWhite}, Case{105, 57, kWhite},  // inside the hole
+          Case{105, 91, kWhite}, Case{88, 74, kWhite}, Case{105, 51, kRed},
+          Case{105, 97, kRed},                                               // the ring
+          Case{82, 74, kRed}, Case{128, 74, kRed}, Case{57, 26, kWhite}}) {  // outside the disc
+        EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    }
+}
+
 // The picture's rows go above, into and below the narrowed spine.
 TEST_F(Canvas, SpineBandsAtTheTargetWidth) {
     CoverTemplate t = print_test::MakeTemplate(COORD_AUTO, -1, 120, 120);
@@ -151,14 +187,20 @@ TEST_F(Canvas, SpineBandsAtTheTargetWidth) {
 // The canvas as a child window of its owner, painted through the layer.
 class Owner : public platform::Window, public CPaperOwner {
   public:
+    // `batch` false: a file to open (its position unused).
     struct Message {
-        int message;
-        int wParam;
+        bool batch;
+        DropPosition position;
         std::wstring path;
         friend bool operator==(const Message&, const Message&) = default;
     };
-    void OnPaperMessage(int message, int wParam) override {
-        messages.push_back({message, wParam, DroppedFilePath});
+    void OnPaperOpenFile(const std::wstring& path) override {
+        EXPECT_EQ(path, DroppedFilePath);
+        messages.push_back({false, DropPosition::First, path});
+    }
+    void OnPaperBatchFile(const std::wstring& path, DropPosition position) override {
+        EXPECT_EQ(path, DroppedFilePath);
+        messages.push_back({true, position, path});
     }
     void OnCommand(int id, int code, platform::Window&) override { commands.push_back({id, code}); }
     std::vector<Message> messages;
@@ -166,7 +208,8 @@ class Owner : public platform::Window, public CPaperOwner {
 };
 
 std::ostream& operator<<(std::ostream& out, const Owner::Message& m) {
-    return out << m.message << " " << m.wParam << " " << m.path.size() << " characters";
+    return out << (m.batch ? "batch " : "open ") << static_cast<int>(m.position) << " "
+               << m.path.size() << " characters";
 }
 
 constexpr platform::Point kCanvasAt{100, 50};
@@ -255,8 +298,8 @@ TEST_F(CanvasWindow, DroppedFilesReachTheOwnerOneMessageEach) {
     const std::wstring longPath = L"/" + std::wstring(300, L'd') + L"/" + std::wstring(400, L'f');
     const std::string longUri = "file:///" + std::string(300, 'd') + "/" + std::string(400, 'f');
     using M = Owner::Message;
-    constexpr int kOpen = kPaperLoadImageMessage;
-    constexpr int kList = kPaperBatchListMessage;
+    auto list = [](DropPosition p, const wchar_t* path) { return M{true, p, path}; };
+    auto opens = [](const wchar_t* path) { return M{false, DropPosition::First, path}; };
     struct Case {
         const char* what;
         int batchMode;
@@ -264,22 +307,23 @@ TEST_F(CanvasWindow, DroppedFilesReachTheOwnerOneMessageEach) {
         std::vector<M> expected;
     };
     const Case cases[] = {
-        {"one file", 0, "file:///a.jpg\r\n", {M{kOpen, 0, L"/a.jpg"}}},
+        {"one file", 0, "file:///a.jpg\r\n", {opens(L"/a.jpg")}},
         {"several without batch mode: the first",
          0,
          "file:///a.jpg\r\nfile:///b.jpg\r\n",
-         {M{kOpen, 0, L"/a.jpg"}}},
-        {"one file in batch mode", 1, "file:///a.jpg", {M{kOpen, 0, L"/a.jpg"}}},
+         {opens(L"/a.jpg")}},
+        {"one file in batch mode", 1, "file:///a.jpg", {opens(L"/a.jpg")}},
         {"three in batch mode",
          1,
          "file:///a.jpg\r\nfile:///b.jpg\r\nfile:///c.jpg\r\n",
-         {M{kList, 0, L"/a.jpg"}, M{kList, 1, L"/b.jpg"}, M{kList, 2, L"/c.jpg"}}},
+         {list(DropPosition::First, L"/a.jpg"), list(DropPosition::Middle, L"/b.jpg"),
+          list(DropPosition::Last, L"/c.jpg")}},
         {"skipped first and last entries",
          1,
          "http://x/1.jpg\r\nfile:///a.jpg\r\nfile:///b.jpg\r\nfile://far/c.jpg\r\n",
-         {M{kList, 0, L"/a.jpg"}, M{kList, 2, L"/b.jpg"}}},
-        {"one left of three", 1, "http://x/1.jpg\r\nfile:///a.jpg\r\n", {M{kOpen, 0, L"/a.jpg"}}},
-        {"a long path", 0, longUri, {M{kOpen, 0, longPath}}},
+         {list(DropPosition::First, L"/a.jpg"), list(DropPosition::Last, L"/b.jpg")}},
+        {"one left of three", 1, "http://x/1.jpg\r\nfile:///a.jpg\r\n", {opens(L"/a.jpg")}},
+        {"a long path", 0, longUri, {M{false, DropPosition::First, longPath}}},
     };
     for (const Case& c : cases) {
         OptBatchMode = c.batchMode;

@@ -1,0 +1,88 @@
+// The main window: the controls, their layout and translation, and the
+// commands (src/app/main_*.cpp). Printing is a CoverPrinter the window owns;
+// the members of printing that callers use are forwarded to it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/cover_status.h"
+#include "app/main_ids.h"
+#include "controls/combo_box.h"
+#include "controls/header_control.h"
+#include "controls/tile.h"
+#include "platform/ui/dialog.h"
+#include "printing/cover_printer.h"
+#include "printing/paper.h"
+
+class CMainDialog : public platform::Dialog, public CPaperOwner, public CoverPrinterSource {
+  public:
+    // Made on the stack by start-up and run with DoModal.
+    CMainDialog();
+    ~CMainDialog() override;
+
+    // Printing, done by m_printer.
+    void OnPrint() { m_printer.OnPrint(); }
+    void OnPrintPreview() { m_printer.OnPrintPreview(); }
+    int SelectedTemplate() const override { return m_selectedTemplate; }
+    std::wstring CoverFileName() const override { return m_coverFileName; }
+
+    int m_selectedTemplate = 0;
+    std::wstring m_coverFileName;  // the file-name part of the main image's path
+    CoverPrinter m_printer{*this};
+
+    // Window half: layout and translation.
+    bool OnInitDialog() override;
+    void TranslateControls();
+    bool OnEraseBackground(platform::DeviceContext& dc) override;
+    void OnMouseDown(const platform::MouseEvent& e) override;
+    bool OnPreTranslateKey(const platform::KeyEvent& e) override;
+    void OnCommand(int id, int code, platform::Window& from) override;
+    std::optional<uint32_t> OnBackgroundBrush(platform::Window& from) override;
+    void OnDestroy() override;
+
+    // Window half: commands.
+    void OnCloseButton();
+    void OnSelectImage();
+    void OnPaperClicked();
+    // False when the file is of no known type or could not be read.
+    bool OpenImageFile(const std::wstring& path, bool remember, bool second);
+    void FillTemplateCombo();
+    void RefreshPaper();
+    void OnTemplateSelChange();
+    void OnRotate();
+    void OnPaste();
+    void OnClear();
+    // The paper canvas's dropped files: one file to open, or one of several
+    // for the batch list (`position` first, middle or last).
+    void OnLoadImageMessage(const std::wstring& path);
+    void OnBatchListMessage(const std::wstring& path, DropPosition position);
+    void OnPaperOpenFile(const std::wstring& path) override { OnLoadImageMessage(path); }
+    void OnPaperBatchFile(const std::wstring& path, DropPosition position) override {
+        OnBatchListMessage(path, position);
+    }
+    // What the status line shows, in the current language.
+    void ShowCoverStatus(CoverStatus status);
+
+    CPaper m_paper;
+    CHeaderControl m_titleHeader;
+    CHeaderControl m_statusHeader;
+    std::array<CTile, 12> m_tiles;  // the eleven command tiles and the power tile
+    CModernUIComboBox m_templateCombo;
+    CoverStatus m_coverStatus = CoverStatus::NoImage;
+
+  private:
+    // The tile of control `id`, or null.
+    CTile* TileOf(int id);
+    // The selected template index inside the list, -1 for an empty list.
+    int ClampedTemplate(int index) const;
+    // Shows m_selectedTemplate in the combo box and on the canvas.
+    void ApplySelectedTemplate();
+    void StartBatchPrint();
+};
+
+// Keeps the folder of an opened cover as "Paths"/"LastUsed", where the image
+// file dialog starts.
+void RememberLastUsedPath(const std::wstring& path);

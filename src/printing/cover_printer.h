@@ -1,0 +1,88 @@
+// The printing half of the main window: the page layout, the cover drawing,
+// the print job and the print preview, with what they keep from one step to
+// the next. The window it serves tells it the selected template and the
+// cover's file name through CoverPrinterSource; the pictures, the template
+// list and the program-wide values it reads directly. It reaches the user
+// only through PrintWindowHooks (the program's message box unless a test
+// puts its own in place).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/geometry.h"
+#include "platform/image/kit.h"
+#include "platform/print/device_mode.h"
+#include "platform/print/printer.h"
+#include "printing/cover_layout.h"
+#include "printing/print_info.h"
+#include "printing/print_messages.h"
+#include "printing/print_target.h"
+
+class CViewPrintPreview;
+
+// What printing asks of the window it prints for.
+class CoverPrinterSource {
+  public:
+    // The template index of the main cover, as the window shows it.
+    virtual int SelectedTemplate() const = 0;
+    // The file-name part of the main image's path; the default job name.
+    virtual std::wstring CoverFileName() const = 0;
+
+  protected:
+    ~CoverPrinterSource() = default;
+};
+
+class CoverPrinter {
+  public:
+    explicit CoverPrinter(const CoverPrinterSource& source);
+    ~CoverPrinter();
+
+    // Page layout.
+    void BeginPrinting(const PrintTarget& dc, CPrintInfo* info);
+    void CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,
+                       bool isSecond);
+
+    // Cover drawing. False when a cover could not be drawn (no memory for a
+    // disc label's mask): the job is then aborted.
+    bool PrintPage(const PrintTarget& dc, CPrintInfo* info);
+    bool DrawCover(int holeSize, const CxImage& image, int templateIndex, const PrintTarget& dc,
+                   CPrintInfo* info, const platform::Rect& cover);
+
+    // The print job: the selected template's printer settings, the print
+    // dialog and one page.
+    void OnPrint();
+    // Writes the selected template's printer settings into `mode` for a job
+    // on `printer`; for a disc-tray template also learns the tray letter.
+    void PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode);
+
+    // The print preview: hides the program's main window (platform's
+    // MainWindow) and shows the sheet in a window of its own, which is the
+    // main window until it closes. While one is open, only brings it to the
+    // front.
+    void OnPrintPreview();
+
+    PrintWindowHooks& Hooks() { return m_printHooks ? *m_printHooks : m_messageHooks; }
+
+    PrintWindowHooks* m_printHooks = nullptr;  // null: the program's message box
+    MessageBoxPrintHooks m_messageHooks;
+
+    platform::Point m_printOffset;
+    platform::Size m_pageSize;
+    platform::Size m_printableSize;
+    int m_halfPageHeight = 0;
+    CoverLayout m_frontLayout;
+    CoverLayout m_secondLayout;
+    bool m_printAreaWarned = false;
+    bool m_previewOpen = false;
+    // The last preview; hidden, not destroyed, when it ends, because it ends
+    // inside its own handlers. The next preview replaces it.
+    std::unique_ptr<CViewPrintPreview> m_preview;
+
+  private:
+    const CoverPrinterSource& m_source;
+};
+
+// The number of the printer's disc-tray paper (its place in the printer's
+// list), or -1; fills DiscTrayPaperName when one is found.
+int FindDiscTrayPaper(const platform::Printer& printer);
