@@ -242,8 +242,8 @@ bool SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
     if (plan.depth == 24) {
         return true;
     }
-    // Grey pictures get a ramp over the levels their bit depth has. The
-    // header is read before the transformations, so its depth is the file's.
+    // Grey pictures get a ramp over the levels their bit depth has. libpng
+    // now reports the depth after cutting 16 bits to 8; the plan kept the file's.
     const int bits = plan.sourceDepth == 16 ? 8 : plan.sourceDepth;
     const int levels = 1 << bits;
     for (int i = 0; i < levels; ++i) {
