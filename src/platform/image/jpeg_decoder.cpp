@@ -238,6 +238,14 @@ void CmykToBgr(uint8_t* row, JDIMENSION width) {
     }
 }
 
+void CopyPixel(uint8_t* to, const uint8_t* from, int bytes) {
+    to[0] = from[0];
+    if (bytes == 3) {
+        to[1] = from[1];
+        to[2] = from[2];
+    }
+}
+
 bool ReadDirect(jpeg_decompress_struct& info, JpegReader& reader, Image& out) {
     if (setjmp(reader.jump)) {
         return false;
@@ -278,14 +286,31 @@ bool ReadThroughBand(jpeg_decompress_struct& info, JpegReader& reader, Image& ou
             count += static_cast<int>(jpeg_read_scanlines(
                 &info, rows + count, static_cast<JDIMENSION>(kBandRows - count)));
         }
-        for (int r = 0; r < count; ++r) {
-            uint8_t* src = rows[r];
-            if (cmyk) {
-                CmykToBgr(src, info.output_width);
+        if (cmyk) {
+            for (int r = 0; r < count; ++r) {
+                CmykToBgr(rows[r], info.output_width);
             }
-            uint8_t* dst = target + place.origin + place.stepY * (first + r);
-            for (int x = 0; x < width; ++x, src += bytes, dst += place.stepX) {
-                std::memcpy(dst, src, static_cast<size_t>(bytes));
+        }
+        // Offsets, not moving pointers: a pointer stepped past the first
+        // pixel would point outside the picture.
+        const ptrdiff_t start = place.origin + place.stepY * first;
+        if (orientation >= 5) {
+            // Source rows become columns: walk the band a column at a time
+            // so that each write lands beside the one before.
+            for (int x = 0; x < width; ++x) {
+                const ptrdiff_t column = start + place.stepX * x;
+                const size_t from = static_cast<size_t>(x) * static_cast<size_t>(bytes);
+                for (int r = 0; r < count; ++r) {
+                    CopyPixel(target + column + place.stepY * r, rows[r] + from, bytes);
+                }
+            }
+        } else {
+            for (int r = 0; r < count; ++r) {
+                const uint8_t* src = rows[r];
+                const ptrdiff_t row = start + place.stepY * r;
+                for (int x = 0; x < width; ++x, src += bytes) {
+                    CopyPixel(target + row + place.stepX * x, src, bytes);
+                }
             }
         }
     }
