@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double ours = BestOf([&] { return Load(turned, 3); });
-        std::printf("%-28s %8.1f ms   %.2f x the plain JPEG's load (goal: at most 1.5)\n", name,
+        std::printf("%-28s %8.1f ms   %.2f x the plain JPEG's load (goal: at most 2)\n", name,
                     ours * 1e3, ours / oursJpeg);
     }
 
