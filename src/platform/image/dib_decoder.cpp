@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/image/decoders.h"
@@ -299,6 +300,16 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
     return true;
 }
 
+// The colour table that ParseHeader found within `block`.
+void SetDibPalette(std::span<const uint8_t> block, const DibHeader& h, Image& out) {
+    if (h.bitCount <= 8) {
+        const uint8_t* table = block.data() + h.tableOffset;
+        for (size_t i = 0; i < h.tableEntries; ++i, table += h.entrySize) {
+            out.Palette()[i] = PaletteColor{table[0], table[1], table[2]};
+        }
+    }
+}
+
 // Decodes the bitmap whose header starts `block` and whose pixel rows start
 // at `pixelOffset` within it.
 bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelOffset, Image& out,
@@ -338,12 +349,7 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
         }
     }
 
-    if (h.bitCount <= 8) {
-        const uint8_t* table = block.data() + h.tableOffset;
-        for (size_t i = 0; i < h.tableEntries; ++i, table += h.entrySize) {
-            out.Palette()[i] = PaletteColor{table[0], table[1], table[2]};
-        }
-    }
+    SetDibPalette(block, h, out);
     if (rle) {
         const size_t size =
             h.sizeImage != 0 && h.sizeImage < data.size() ? h.sizeImage : data.size();
@@ -355,28 +361,98 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
     return true;
 }
 
-// The whole file, its bytes counted: sized once from the file's length
-// when it has one, so that the vector holds no slack.
-bool ReadFile(ImageInput& input, DecodeMemory& memory, std::vector<uint8_t>& file) {
-    struct stat status {};
-    if (input.File() && fstat(fileno(input.File()), &status) == 0 && S_ISREG(status.st_mode)) {
-        const uint64_t size = static_cast<uint64_t>(status.st_size);
-        if (!memory.Take(size)) {
-            return false;
-        }
-        try {
-            file.reserve(static_cast<size_t>(size));
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+// The input's length, when it has one: a block in memory or a regular file
+// read from its start.
+std::optional<uint64_t> InputSize(ImageInput& input) {
+    if (!input.File()) {
+        return input.Bytes().size();
     }
-    const uint64_t before = file.capacity();
-    if (!input.ReadAll(file,
-                       static_cast<size_t>(std::min<uint64_t>(before + memory.Left(), SIZE_MAX)))) {
+    struct stat status {};
+    if (fstat(fileno(input.File()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(status.st_size);
+}
+
+// Appends the rest of the input to `bytes`, every byte counted.
+bool ReadRest(ImageInput& input, DecodeMemory& memory, std::optional<uint64_t> size,
+              std::vector<uint8_t>& bytes) {
+    try {
+        if (size && *size > bytes.size()) {
+            if (!memory.Take(*size - bytes.size())) {
+                return false;
+            }
+            bytes.reserve(static_cast<size_t>(*size));
+        }
+        uint64_t counted = std::max<uint64_t>(bytes.capacity(), size.value_or(0));
+        uint8_t chunk[65536];
+        for (size_t n; (n = input.Read(chunk, sizeof chunk)) > 0;) {
+            // Input without a length, or a file that grew while it was read.
+            if (bytes.size() + n > counted) {
+                if (!memory.Take(bytes.size() + n - counted)) {
+                    return false;
+                }
+                counted = bytes.size() + n;
+            }
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        return !input.File() || !std::ferror(input.File());
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    // A file that grew while it was read, or input without a length.
-    return file.capacity() <= before || memory.Take(file.capacity() - before);
+}
+
+// Reads an uncompressed palette or 24-bit bitmap's rows straight into the
+// picture, one stored row at a time: holding the file beside its pixels
+// would take the memory twice. `head` holds the file's first bytes, which
+// may already hold the first rows.
+bool StreamRows(ImageInput& input, const std::vector<uint8_t>& head, const DibHeader& h,
+                uint64_t pixelStart, Image& out, DecodeMemory& memory) {
+    const int width = static_cast<int>(h.width);
+    const int height = static_cast<int>(h.height);
+    const size_t stride = (static_cast<size_t>(width) * h.bitCount + 31) / 32 * 4;
+    std::vector<uint8_t> row;
+    try {
+        if (!memory.Take(stride)) {
+            return false;
+        }
+        row.resize(stride);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!CreateCounted(out, memory, width, height, h.bitCount)) {
+        return false;
+    }
+    uint64_t position = pixelStart;  // in the file
+    auto next = [&](uint8_t* to, size_t count) {
+        size_t done = 0;
+        if (position < head.size()) {
+            done = std::min<size_t>(count, head.size() - static_cast<size_t>(position));
+            std::memcpy(to, head.data() + position, done);
+        }
+        done += input.Read(to + done, count - done);
+        position += done;
+        return done == count;
+    };
+    // Rows that start past what the head holds: skip to them.
+    uint8_t chunk[65536];
+    for (uint64_t skip = pixelStart > head.size() ? pixelStart - head.size() : 0; skip > 0;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(skip, sizeof chunk));
+        if (input.Read(chunk, n) != n) {
+            out.Clear();
+            return false;
+        }
+        skip -= n;
+    }
+    const size_t rowBytes = RowBytes(width, h.bitCount);
+    for (int i = 0; i < height; ++i) {
+        if (!next(row.data(), stride)) {
+            out.Clear();
+            return false;
+        }
+        std::memcpy(out.Row(h.topDown ? i : height - 1 - i), row.data(), rowBytes);
+    }
+    return true;
 }
 
 }  // namespace
@@ -391,16 +467,20 @@ bool DecodePackedDib(std::span<const uint8_t> block, Image& out) {
 }
 
 bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory) {
-    // A BMP holds its pixel block nearly unpacked, so the bound bounds the
-    // file too; the bytes read count toward it.
-    std::vector<uint8_t> file;
-    if (!ReadFile(input, memory, file) || file.size() < kFileHeaderSize || file[0] != 'B' ||
-        file[1] != 'M') {
+    // The file header, the largest bitmap header, its masks and a full
+    // colour table: everything before the rows.
+    constexpr size_t kHeadBytes = kFileHeaderSize + 124 + 12 + 256 * 4;
+    const std::optional<uint64_t> size = InputSize(input);
+    std::vector<uint8_t> file(kHeadBytes);
+    if (!memory.Take(kHeadBytes)) {
         return false;
     }
-    const std::span<const uint8_t> block = std::span<const uint8_t>(file).subspan(kFileHeaderSize);
+    file.resize(input.Read(file.data(), kHeadBytes));
+    if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M') {
+        return false;
+    }
     DibHeader h;
-    if (!ParseHeader(block, h)) {
+    if (!ParseHeader(std::span<const uint8_t>(file).subspan(kFileHeaderSize), h)) {
         return false;
     }
     const uint32_t offBits = U32(file.data() + 10);
@@ -412,6 +492,29 @@ bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory) {
         }
         pixelOffset = offBits - kFileHeaderSize;
     }
+    if (!PixelBlockFits(h.width, h.height, h.bitCount)) {
+        return false;
+    }
+    // Plain palette and 24-bit rows go straight into the picture once the
+    // file is known to hold them all.
+    if (size && h.compression == kRgb && h.bitCount != 16 && h.bitCount != 32) {
+        const uint64_t stride = (static_cast<uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+        const uint64_t pixelStart = kFileHeaderSize + pixelOffset;
+        if (pixelStart > *size || stride * static_cast<uint64_t>(h.height) > *size - pixelStart) {
+            return false;
+        }
+        if (!StreamRows(input, file, h, pixelStart, out, memory)) {
+            return false;
+        }
+        SetDibPalette(std::span<const uint8_t>(file).subspan(kFileHeaderSize), h, out);
+        return true;
+    }
+    // The rest, compressed or packed in other ways, is decoded from the
+    // whole file.
+    if (!ReadRest(input, memory, size, file)) {
+        return false;
+    }
+    const std::span<const uint8_t> block = std::span<const uint8_t>(file).subspan(kFileHeaderSize);
     if (pixelOffset > block.size()) {
         return false;
     }

@@ -119,6 +119,25 @@ std::string Bmp24(uint32_t headerSize, uint32_t colorsUsed, size_t tableEntries)
     return BmpFile(desc);
 }
 
+// A 24-bit BMP whose header claims 9000 x 9000 (243 MB of pixels) and
+// whose rows are missing.
+std::string HugeBmp() {
+    DibSpec desc;
+    desc.width = 9000, desc.height = 9000, desc.bitCount = 24;
+    return BmpFile(desc);
+}
+
+// Red and green, with `gap` bytes between the header and the rows.
+std::string BmpWithGap(size_t gap) {
+    std::string bmp = Bmp24(40, 0, 0);
+    const uint32_t offBits = 54 + static_cast<uint32_t>(gap);
+    for (int i = 0; i < 4; ++i) {
+        bmp[10 + i] = static_cast<char>((offBits >> (8 * i)) & 0xFF);
+    }
+    bmp.insert(54, std::string(gap, 'x'));
+    return bmp;
+}
+
 std::string Os2Palette8(uint32_t headerSize) {
     DibSpec desc;
     desc.headerSize = headerSize, desc.width = 3, desc.height = 2, desc.bitCount = 8;
@@ -188,6 +207,13 @@ TEST(CraftedFiles, RefusedCheaplyOrReadRight) {
          Expected{{kRed, kBlue, kWhite, kWhite, kWhite, kWhite}, {}}},
         {"OS/2 2.x BMP, 64-byte header", Os2Palette8(64), platform::kImageBmp,
          Expected{{kRed, kBlue, kWhite, kWhite, kWhite, kWhite}, {}}},
+        {"BMP, 9000 x 9000 without its rows", HugeBmp(), platform::kImageBmp, {}},
+        {"BMP, rows 100 KB after the header", BmpWithGap(100000), platform::kImageBmp,
+         Expected{{kRed, kGreen}, {}}},
+        {"BMP, rows 100 KB after the header, one byte short",
+         BmpWithGap(100000).substr(0, 100054 + 7),
+         platform::kImageBmp,
+         {}},
         {"24-bit BMP, 300 colours used", Bmp24(40, 300, 300), platform::kImageBmp,
          Expected{{kRed, kGreen}, {}}},
         {"24-bit BMP, 300 colours used, no table", Bmp24(40, 300, 0), platform::kImageBmp,
