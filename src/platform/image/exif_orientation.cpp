@@ -69,4 +69,46 @@ int ExifOrientation(std::span<const uint8_t> segment) {
     return 1;
 }
 
+int JpegOrientation(std::span<const uint8_t> file) {
+    constexpr uint8_t kApp1 = 0xE1;
+    constexpr uint8_t kStartOfScan = 0xDA;
+    constexpr uint8_t kEnd = 0xD9;
+    if (file.size() < 2 || file[0] != 0xFF || file[1] != 0xD8) {
+        return 1;
+    }
+    size_t at = 2;
+    while (at + 2 <= file.size()) {
+        if (file[at] != 0xFF) {
+            return 1;  // not a marker where one must be
+        }
+        const uint8_t marker = file[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // a fill byte before the marker
+            continue;
+        }
+        at += 2;
+        if (marker == kStartOfScan || marker == kEnd) {
+            return 1;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue;  // markers without a length
+        }
+        if (at + 2 > file.size()) {
+            return 1;
+        }
+        const size_t length = (size_t{file[at]} << 8) | file[at + 1];
+        if (length < 2 || length > file.size() - at) {
+            return 1;
+        }
+        if (marker == kApp1) {
+            const int orientation = ExifOrientation(file.subspan(at + 2, length - 2));
+            if (orientation != 1) {
+                return orientation;
+            }
+        }
+        at += length;
+    }
+    return 1;
+}
+
 }  // namespace platform

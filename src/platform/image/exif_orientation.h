@@ -13,4 +13,10 @@ namespace platform {
 // nothing outside `segment` is read.
 int ExifOrientation(std::span<const uint8_t> segment);
 
+// The orientation of a whole JPEG file, as the reader applies it: that of
+// the first EXIF block before the image data that gives one other than 1.
+// For code that hands a JPEG's own bytes on (a PDF, say) and must turn it
+// as the decoded picture is turned.
+int JpegOrientation(std::span<const uint8_t> file);
+
 }  // namespace platform

@@ -399,6 +399,39 @@ TEST(CraftedFiles, ExifOrientationIsReadStrictly) {
     EXPECT_EQ(ImagePixelWidth(image), 24);
 }
 
+TEST(CraftedFiles, JpegOrientationOfAFileIsTheOneTheReaderApplies) {
+    const std::string plain = Blocks(1, 8);
+    const std::string turned = WithExifOrientation(plain, 6);
+    const std::string app0 = std::string("\xFF\xE0\x00\x04zz", 6);
+    struct Case {
+        const char* name;
+        std::string file;
+        int orientation;
+    } const cases[] = {
+        {"no EXIF", plain, 1},
+        {"EXIF 6", turned, 6},
+        {"EXIF 8, Motorola", WithExifOrientation(plain, 8, true), 8},
+        {"after an APP0 and fill bytes", "\xFF\xD8" + app0 + "\xFF" + turned.substr(2), 6},
+        {"an EXIF 1 before an EXIF 3", WithExifOrientation(WithExifOrientation(plain, 3), 1), 3},
+        {"after the image data", plain.substr(0, plain.size() - 2) + turned.substr(2, 36), 1},
+        {"no start marker", turned.substr(2), 1},
+        {"length past the end", turned.substr(0, 20), 1},
+        {"length below 2", "\xFF\xD8\xFF\xE1" + std::string("\x00\x01", 2) + turned.substr(6), 1},
+        {"empty", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(c.file.data()),
+                                             c.file.size());
+        EXPECT_EQ(platform::JpegOrientation(bytes), c.orientation);
+        CxImage image;
+        if (c.orientation != 1 && Decode(c.file, platform::kImageJpeg, image)) {
+            // The reader turned it the same way: 24 x 16 stands 16 x 24.
+            EXPECT_EQ(ImagePixelWidth(image), c.orientation >= 5 ? 16 : 24);
+        }
+    }
+}
+
 namespace {
 
 // libjpeg's own CMYK samples of one pixel, as stored.
