@@ -9,6 +9,10 @@ constexpr int kSelChange = 1;  // a list choice became current
 constexpr int kSelEndOk = 9;   // a list choice was confirmed
 
 // OnScroll codes
+constexpr int kLineLeft = 0;  // also line up
+constexpr int kLineRight = 1;
+constexpr int kPageLeft = 2;
+constexpr int kPageRight = 3;
 constexpr int kThumbPosition = 4;
 constexpr int kThumbTrack = 5;
 
