@@ -91,10 +91,10 @@ TEST_F(BatchDialogTest, ScrollingStaysWithinTheList) {
             int expected;
         };
         const Step steps[] = {
-            {platform::kPageRight, 0, 4}, {platform::kPageRight, 0, 4},
-            {platform::kLineLeft, 0, 3},  {platform::kLineRight, 0, 4},
-            {platform::kLineRight, 0, 4}, {platform::kPageLeft, 0, 0},
-            {platform::kLineLeft, 0, 0},  {platform::kThumbTrack, 9, 4},
+            {platform::kPageRight, 0, 4},      {platform::kPageRight, 0, 4},
+            {platform::kLineLeft, 0, 3},       {platform::kLineRight, 0, 4},
+            {platform::kLineRight, 0, 4},      {platform::kPageLeft, 0, 0},
+            {platform::kLineLeft, 0, 0},       {platform::kThumbTrack, 9, 4},
             {platform::kThumbPosition, -3, 0}, {7, 2, 0},
         };
         for (const Step& s : steps) {
