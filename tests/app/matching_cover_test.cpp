@@ -58,6 +58,31 @@ TEST_F(MatchingCoverFiles, FindsTheFirstExistingFile) {
     EXPECT_EQ(FindMatchingCover(L"Lonely-f.jpg", kMain, kSecond), std::nullopt);
 }
 
+TEST_F(MatchingCoverFiles, TheSecondCoversNameMayDifferInCase) {
+    folder.WriteBytes("Album-f.jpg", "x");
+    folder.WriteBytes("album-B.JPG", "x");
+    folder.WriteBytes("Exact-f.jpg", "x");
+    folder.WriteBytes("EXACT-B.jpg", "x");
+    folder.WriteBytes("Exact-b.jpg", "x");
+    folder.WriteBytes("Self-f.jpg", "x");
+    struct Case {
+        const wchar_t* cover;
+        std::vector<std::wstring> main, second;
+        std::optional<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {L"Album-f.jpg", kMain, kSecond, L"album-B.JPG"},
+        {L"Exact-f.jpg", kMain, kSecond, L"Exact-b.jpg"},  // the name as written first
+        {L"Self-f.jpg", {L"-f"}, {L"-F"}, std::nullopt},   // never the cover itself
+        {L"Album-F.JPG", kMain, kSecond, L"album-B.JPG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindMatchingCover(c.cover, c.main, c.second), c.expected) << c.cover;
+    }
+    const std::wstring inFolder = folder.Path("Album-f.jpg");
+    EXPECT_EQ(FindMatchingCover(inFolder, kMain, kSecond), folder.Path("album-B.JPG"));
+}
+
 TEST_F(MatchingCoverFiles, EmptyPatternsAndShortListsFindNothing) {
     folder.WriteBytes("Album.jpg", "x");
     folder.WriteBytes("Album-b.jpg", "x");
