@@ -1,6 +1,7 @@
 #include "app/matching_cover.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -79,8 +80,12 @@ TEST_F(MatchingCoverFiles, TheSecondCoversNameMayDifferInCase) {
     for (const Case& c : cases) {
         EXPECT_EQ(FindMatchingCover(c.cover, c.main, c.second), c.expected) << c.cover;
     }
-    const std::wstring inFolder = folder.Path("Album-f.jpg");
-    EXPECT_EQ(FindMatchingCover(inFolder, kMain, kSecond), folder.Path("album-B.JPG"));
+    // In a folder (relative: the test folder's own name is random and may
+    // hold a pattern itself).
+    ASSERT_EQ(mkdir("Scans", 0700), 0);
+    folder.WriteBytes("Scans/Album-f.jpg", "x");
+    folder.WriteBytes("Scans/ALBUM-b.jpg", "x");
+    EXPECT_EQ(FindMatchingCover(L"Scans/Album-f.jpg", kMain, kSecond), L"Scans/ALBUM-b.jpg");
 }
 
 TEST_F(MatchingCoverFiles, EmptyPatternsAndShortListsFindNothing) {
