@@ -300,4 +300,31 @@ TEST_F(BatchDialogTest, CloseAndEscapeCancelPrintBatchIsOk) {
     }
 }
 
+TEST_F(BatchDialogTest, SeveralFilesFromTheMainWindowOpenTheBatch) {
+    const std::wstring a = Write("a.bmp", SolidBmp(20, 30, kGreen));
+    const std::wstring b = Write("b.bmp", SolidBmp(21, 30, kGreen));
+    const std::wstring c = Write("c.bmp", SolidBmp(22, 30, kGreen));
+    const std::string uris = "file://" + std::string(b.begin(), b.end()) + "\r\nfile://" +
+                             std::string(c.begin(), c.end()) + "\r\n";
+    chooser_.answers = {{a, b}};
+    std::vector<std::wstring> titles;
+    RunMainWindow([&](CMainDialog& main) {
+        for (int run = 0; run < 2; ++run) {
+            host_->ScriptModal([&](platform::Window& w) {
+                auto& d = dynamic_cast<CBatchPrintingDialog&>(w);
+                titles.push_back(d.m_titleHeader.Text());
+                EXPECT_EQ(d.m_template, main.m_selectedTemplate);
+                Click(d, batch_id::kClose);
+            });
+        }
+        Click(main, main_id::kSelectImage);  // two files chosen
+        ASSERT_TRUE(host_->DropUriList(main, main.m_paper.WindowRect().center(), uris));
+        EXPECT_EQ(host_->ScriptedStepsLeft(), 0u);
+    });
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Batch Print: 2 images selected",
+                                                 L"Batch Print: 2 images selected"}));
+    EXPECT_EQ(BatchImageList, (std::vector<std::wstring>{b, c}));
+    EXPECT_TRUE(CoverImagePath.empty());
+}
+
 }  // namespace

@@ -207,6 +207,18 @@ TEST_F(SecondImageDialogTest, FindMatchingCoversSwitchesAtOnceAndTheEditsFollow)
     EXPECT_EQ(OptFindMatchingCover, 0);  // also when the dialog is left otherwise
 }
 
+TEST_F(SecondImageDialogTest, FilesDroppedOnTheCanvasAreIgnored) {
+    const std::wstring back = Write("back.bmp", SolidBmp(40, 60, kBlue));
+    const std::string uri = "file://" + std::string(back.begin(), back.end()) + "\r\n";
+    CSecondImageDialog dialog;
+    Run<CSecondImageDialog>(dialog, [&](CSecondImageDialog& d) {
+        host_->DropUriList(d, d.m_paper.WindowRect().center(), uri);
+        EXPECT_FALSE(ImageHasPixels(SecondImage));
+        EXPECT_TRUE(SecondImagePath.empty());
+        EXPECT_EQ(d.m_statusHeader.Text(), L"No Image selected");
+    });
+}
+
 TEST_F(SecondImageDialogTest, TheMainWindowShowsTheSecondImageAfterwards) {
     const std::wstring back = Write("back.bmp", SolidBmp(40, 60, kBlue));
     chooser_.answers = {{back}};

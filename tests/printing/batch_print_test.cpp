@@ -221,6 +221,27 @@ TEST_F(BatchPrintTest, TheMainCoverAndTemplateStayWhateverHappens) {
     }
 }
 
+TEST_F(BatchPrintTest, OnePrintableAreaWarningPerBatch) {
+    OptCheckForPrintableArea = 1;
+    BatchUseFixedTemplate = 0;
+    // Both lie partly left of the printable area.
+    CoverTemplate square = MakeTemplate(0, 10, 100, 100);
+    square.AutoDetect = 1;
+    CoverTemplate tall = MakeTemplate(0, 10, 50, 100);
+    tall.AutoDetect = 1;
+    TemplateList.m_templates = {square, tall};
+    BatchImageList = {Image("square.bmp", 0x20), Image("tall.bmp", 0x20, 20, 40),
+                      Image("square2.bmp", 0x20)};
+    const std::string queue = AddQueue("BatchWarn", "plain.ppd");
+    UseQueue(queue);
+    Batch();
+    ASSERT_GT(LastJob(queue), 0);
+    FinishedJobAttributes(queue, LastJob(queue));
+    EXPECT_EQ(PageCount(OutputPath(queue)), 3);
+    EXPECT_EQ(hooks.warnings, 1);
+    EXPECT_FALSE(printer.m_printAreaWarned);
+}
+
 TEST_F(BatchPrintTest, AFailingPageSendsNoJob) {
     CoverTemplate label = MakeTemplate(COORD_AUTO, 0, 118, 118);
     label.Label = 1;
