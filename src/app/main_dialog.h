@@ -55,6 +55,7 @@ class CMainDialog : public platform::Dialog, public CPaperOwner, public CoverPri
     void OnRotate();
     void OnPaste();
     void OnClear();
+    void OnEditTemplates();
     // The paper canvas's dropped files: one file to open, or one of several
     // for the batch list (`position` first, middle or last).
     void OnLoadImageMessage(const std::wstring& path);

@@ -212,6 +212,9 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
         case main_id::kClear:
             OnClear();
             break;
+        case main_id::kEditTemplates:
+            OnEditTemplates();
+            break;
         case main_id::kSettings:
             OnSettings();
             break;
@@ -226,7 +229,7 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
             Dialog::OnCommand(id, code, from);
             break;
         default:
-            // About and the templates open dialogs of their own.
+            // About opens a dialog of its own.
             break;
     }
 }
