@@ -86,6 +86,11 @@ struct User {
             return G_SOURCE_CONTINUE;
         }
         gtk_window_get_size(GTK_WINDOW(chooser), &user->windowWidth, &user->windowHeight);
+        // The fit to the screen arrives with the server's answer to the
+        // resize; a chooser that never fits is reported at the end.
+        if ((user->windowWidth > 1280 || user->windowHeight > 1024) && user->ticks < 400) {
+            return G_SOURCE_CONTINUE;
+        }
         GtkWidget* line = PanelWidget(chooser, "item1036");
         GtkWidget* preview = PanelWidget(chooser, "item1027");
         if (line && preview) {
