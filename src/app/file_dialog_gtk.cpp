@@ -12,6 +12,7 @@
 #include "platform/files/native_path.h"
 #include "platform/gfx/device_context.h"
 #include "platform/text/codecs.h"
+#include "platform/ui/loop.h"
 #include "platform/ui/notify.h"
 
 namespace {
@@ -300,7 +301,11 @@ int GtkChooser::Run(CExtendedFileDialog& dialog, std::vector<std::wstring>& path
     // GTK sizes the chooser when it maps it, from its own settings.
     g_signal_connect_after(chooser_, "map", G_CALLBACK(OnMapped), nullptr);
 
-    const gint response = gtk_dialog_run(GTK_DIALOG(chooser_));
+    gint response = GTK_RESPONSE_CANCEL;
+    {
+        platform::ModalRunScope gtkDialog(nullptr);
+        response = gtk_dialog_run(GTK_DIALOG(chooser_));
+    }
     if (response == GTK_RESPONSE_ACCEPT) {
         paths = TakeFilenames(gtk_file_chooser_get_filenames(files));
     }

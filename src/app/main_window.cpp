@@ -44,7 +44,9 @@ CMainDialog::CMainDialog() : Dialog(MainDialogTemplate(), nullptr) {
     m_selectedTemplate = OptRecentType;
 }
 
-CMainDialog::~CMainDialog() = default;
+CMainDialog::~CMainDialog() {
+    StopUpdateCheck();
+}
 
 CTile* CMainDialog::TileOf(int id) {
     auto it = std::find(kTileIds.begin(), kTileIds.end(), id);
@@ -129,6 +131,7 @@ bool CMainDialog::OnInitDialog() {
         }
     }
 
+    StartUpdateCheck();
     TranslateControls();
     return true;
 }
@@ -215,6 +218,9 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
         case main_id::kEditTemplates:
             OnEditTemplates();
             break;
+        case main_id::kAbout:
+            OnAbout();
+            break;
         case main_id::kSettings:
             OnSettings();
             break;
@@ -229,12 +235,12 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
             Dialog::OnCommand(id, code, from);
             break;
         default:
-            // About opens a dialog of its own.
             break;
     }
 }
 
 void CMainDialog::OnDestroy() {
+    StopUpdateCheck();
     // The place of the window as it stands on the screen, kept whatever
     // "RememberPosition" says; the template the user last saw comes back
     // at the next start.

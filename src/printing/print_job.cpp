@@ -5,6 +5,7 @@
 #include "platform/print/choice_map.h"
 #include "platform/print/printer_device_context.h"
 #include "platform/text/format.h"
+#include "platform/ui/loop.h"
 #include "printing/cover_printer.h"
 #include "printing/print_dialog.h"
 #include "printing/print_values.h"
@@ -73,7 +74,12 @@ void CoverPrinter::OnPrint() {
             if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
                 PrepareDeviceMode(*held, *mode);
 
-    if (GlobalPrintDialog.DoModal() != platform::kDialogOk)
+    int answer = platform::kDialogCancel;
+    {
+        platform::ModalRunScope gtkDialog(nullptr);
+        answer = GlobalPrintDialog.DoModal();
+    }
+    if (answer != platform::kDialogOk)
         return;
 
     std::unique_ptr<platform::PrinterDeviceContext> printer = GlobalPrintDialog.CreatePrinterDC();

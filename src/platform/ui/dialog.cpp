@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/host.h"
 #include "platform/ui/item_controls.h"
+#include "platform/ui/loop.h"
 #include "platform/ui/push_button.h"
 
 namespace platform {
@@ -78,6 +79,7 @@ int Dialog::DoModal() {
 
     running_ = true;
     result_ = -1;
+    ModalRunScope modalRun(this);
     if (OnInitDialog()) {
         FocusNextTabStop(false);
     }
