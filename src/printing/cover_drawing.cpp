@@ -103,10 +103,11 @@ bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, const CoverGeometry&
 
 bool CoverPrinter::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
     const CoverLayout& f = m_frontLayout;
-    if (!DrawCover(f.holeSize, CoverImage, m_source.SelectedTemplate(), dc, info,
+    const CxImage& image = PrintedImage();
+    if (!DrawCover(f.holeSize, image, PrintedTemplate(), dc, info,
                    {f.x, f.y, f.x + f.width, f.y + f.height}))
         return false;
-    if (ImageHasPixels(CoverImage)) {
+    if (ImageHasPixels(image)) {
         const CoverLayout& s = m_secondLayout;
         return DrawCover(s.holeSize, SecondImage, SecondTemplateIndex, dc, info,
                          {s.x, s.y, s.x + s.width, s.y + s.height});

@@ -42,7 +42,7 @@ int ExplicitPosition(double position, double calibration, double coverLength, in
 
 void CoverPrinter::BeginPrinting(const PrintTarget& dc, CPrintInfo*) {
     m_printAreaWarned = false;
-    CalcCoverRect(dc, m_source.SelectedTemplate(), m_frontLayout, false);
+    CalcCoverRect(dc, PrintedTemplate(), m_frontLayout, false);
     CalcCoverRect(dc, SecondTemplateIndex, m_secondLayout, true);
 }
 
