@@ -3,7 +3,7 @@
 // (nothing it checked lies beyond the end).
 #include <string>
 
-#include "updater/elf_check.h"
+#include "platform/process/elf_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -68,6 +68,8 @@ bool HttpGetToFile(const std::wstring& host, const std::wstring& object,
     request.connectRetries = kConnectRetries;
     request.connectBackoffMs = kConnectBackoffMs;
     request.stallTimeoutMs = kStallTimeoutMs;
+    // A body whose end the server never marked may be cut: never a file.
+    request.requireKnownLength = true;
 
     platform::HttpClient ownClient;
     platform::HttpClient& http = client ? *client : ownClient;

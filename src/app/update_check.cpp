@@ -1,13 +1,46 @@
 #include "app/update_check.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/http_downloads.h"
 #include "app/meta_content.h"
 #include "config/folders.h"
 #include "config/options.h"
 #include "platform/files/file_exists.h"
 #include "platform/net/site_settings.h"
+#include "platform/process/elf_check.h"
 #include "platform/process/file_version.h"
 #include "platform/text/codecs.h"
+
+namespace {
+
+// The updater is fetched beside the one it replaces and takes its place
+// only as a whole program for this computer: a cut or foreign download
+// must never become the program that installs updates.
+void DownloadUpdater(const std::wstring& url, const std::wstring& target,
+                     platform::HttpClient& client) {
+    const std::wstring fetched = target + L".download";
+    platform::AtomicFileOptions executable;
+    executable.mode = 0755;
+    executable.keepMode = false;
+    if (!DownloadUrlToFile(url, fetched, &client, executable)) {
+        return;
+    }
+    const std::string from = platform::ToUtf8(fetched);
+    const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool whole = fd >= 0 && IsCompleteElfFile(fd, NativeElfKind());
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (!whole || std::rename(from.c_str(), platform::ToUtf8(target).c_str()) != 0) {
+        unlink(from.c_str());
+    }
+}
+
+}  // namespace
 
 UpdateCheckConfig MakeUpdateCheckConfig() {
     UpdateCheckConfig config;
@@ -59,9 +92,7 @@ int UpdateCheckThread(const UpdateCheckConfig& config, platform::HttpClient& cli
         // A failed download keeps the updater there was; in a folder the user
         // may not write (a system-wide installation) it fails unnoticed and
         // the installed updater runs.
-        platform::AtomicFileOptions executable;
-        executable.mode = 0755;
-        DownloadUrlToFile(config.updaterUrl, config.updaterPath, &client, executable);
+        DownloadUpdater(config.updaterUrl, config.updaterPath, client);
     }
     if (pageVersion > config.programVersion) {
         post(UpdateStep{UpdateStep::Kind::OfferUpdate, {}, {}, {}});

@@ -10,7 +10,7 @@
 #include "platform/text/format.h"
 #include "updater/confine.h"
 #include "updater/download.h"
-#include "updater/elf_check.h"
+#include "platform/process/elf_check.h"
 #include "updater/file_ops.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -364,7 +366,11 @@ TEST_F(UpdateWorkerTest, PageDecidesWhatTheUserSees) {
 }
 
 TEST_F(UpdateWorkerTest, UpdaterIsFetchedWhenMissingOrOlder) {
-    const std::string newUpdater = "#!/bin/sh\necho new\n";
+    // Any whole program of this computer will do as the new updater.
+    std::ifstream program("/bin/true", std::ios::binary);
+    const std::string newUpdater{std::istreambuf_iterator<char>(program), {}};
+    ASSERT_GT(newUpdater.size(), 4096u);
+    const std::string script = "#!/bin/sh\necho new\n";
     struct Case {
         const char* name;
         bool installed;
@@ -378,6 +384,11 @@ TEST_F(UpdateWorkerTest, UpdaterIsFetchedWhenMissingOrOlder) {
         {"2.2 above 2.2.0.0", true, "2.2", Reply(200, newUpdater), 1, "new"},
         {"missing", false, "2.02", Reply(200, newUpdater), 1, "new"},
         {"failed download", true, "2.2", Reply(500, "x"), 1, nullptr},
+        // Only a whole program of this computer replaces the updater.
+        {"not a program", true, "2.2", Reply(200, script), 1, nullptr},
+        {"a cut program", true, "2.2", Reply(200, newUpdater.substr(0, newUpdater.size() / 2)), 1,
+         nullptr},
+        {"missing, and not a program", false, "2.02", Reply(200, script), 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,9 +407,12 @@ TEST_F(UpdateWorkerTest, UpdaterIsFetchedWhenMissingOrOlder) {
             struct stat st;
             ASSERT_EQ(stat(folder_.NativePath("Brisko2").c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0755u & ~static_cast<unsigned>(umask(umask(0))));
-        } else {
+        } else if (c.installed) {
             EXPECT_EQ(folder_.ReadBytes("Brisko2"), before);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder_.NativePath("Brisko2")));
         }
+        EXPECT_FALSE(std::filesystem::exists(folder_.NativePath("Brisko2.download")));
     }
 }
 

@@ -1,5 +1,5 @@
 // The check that a downloaded program is whole before it is installed.
-#include "updater/elf_check.h"
+#include "platform/process/elf_check.h"
 
 #include <elf.h>
 #include <gtest/gtest.h>

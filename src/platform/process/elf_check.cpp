@@ -1,4 +1,4 @@
-#include "updater/elf_check.h"
+#include "platform/process/elf_check.h"
 
 #include <elf.h>
 #include <fcntl.h>

@@ -14,7 +14,7 @@ struct ElfKind {
     std::uint16_t machine = 0;   // EM_X86_64, EM_AARCH64, ...
 };
 
-// The kind of Brisko2's own executable; all zero (matching nothing) when it
+// The kind of the running program's own executable; all zero (matching nothing) when it
 // cannot be read.
 ElfKind NativeElfKind();
 
