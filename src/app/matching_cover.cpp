@@ -36,14 +36,25 @@ std::optional<std::wstring> FindMatchingCover(const std::wstring& path,
         if (pattern.empty() || folded.find(platform::FoldAZ(pattern)) == std::wstring::npos) {
             continue;
         }
-        std::wstring candidate = ReplaceFoldAZ(path, pattern, secondMatches[i]);
-        if (candidate == path) {
-            continue;
-        }
-        // The patterns were written for file names that ignore case.
-        if (std::optional<std::wstring> found = FindFileIgnoringCase(candidate)) {
-            if (*found != path) {
-                return found;
+        // Every occurrence in the whole path first, folder names included;
+        // then in the file name alone, so that a pattern that also occurs in
+        // a folder's name ("my-files/Album-f.jpg") still finds the file
+        // beside the cover.
+        const size_t slash = path.rfind(L'/');
+        const size_t nameAt = slash == std::wstring::npos ? 0 : slash + 1;
+        const std::wstring candidates[] = {
+            ReplaceFoldAZ(path, pattern, secondMatches[i]),
+            path.substr(0, nameAt) + ReplaceFoldAZ(path.substr(nameAt), pattern, secondMatches[i]),
+        };
+        for (const std::wstring& candidate : candidates) {
+            if (candidate == path) {
+                continue;
+            }
+            // The patterns were written for file names that ignore case.
+            if (std::optional<std::wstring> found = FindFileIgnoringCase(candidate)) {
+                if (*found != path) {
+                    return found;
+                }
             }
         }
     }

@@ -12,7 +12,8 @@ std::wstring ReplaceFoldAZ(const std::wstring& path, const std::wstring& pattern
                            const std::wstring& replacement);
 
 // The first existing file made by replacing mainMatches[i] with
-// secondMatches[i] in `path`, its name looked up in its folder with A-Z case
+// secondMatches[i] in `path` (in the whole path, else in its file name
+// alone), its name looked up in its folder with A-Z case
 // ignored when it does not exist as written; empty patterns are never
 // tried, so a cover is never its own second cover.
 std::optional<std::wstring> FindMatchingCover(const std::wstring& path,

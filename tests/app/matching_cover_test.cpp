@@ -88,6 +88,30 @@ TEST_F(MatchingCoverFiles, TheSecondCoversNameMayDifferInCase) {
     EXPECT_EQ(FindMatchingCover(L"Scans/Album-f.jpg", kMain, kSecond), L"Scans/ALBUM-b.jpg");
 }
 
+TEST_F(MatchingCoverFiles, APatternInAFolderNameStillFindsTheFileBesideTheCover) {
+    for (const char* dir : {"my-files", "covers-front", "covers-back"}) {
+        ASSERT_EQ(mkdir(dir, 0700), 0);
+    }
+    folder.WriteBytes("my-files/Album-f.jpg", "x");
+    folder.WriteBytes("my-files/Album-b.jpg", "x");
+    folder.WriteBytes("covers-front/Disc.jpg", "x");
+    folder.WriteBytes("covers-back/Disc.jpg", "x");
+    folder.WriteBytes("covers-front/Tape-front.jpg", "x");
+    folder.WriteBytes("covers-front/Tape-back.jpg", "x");
+    struct Case {
+        const wchar_t* cover;
+        std::optional<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {L"my-files/Album-f.jpg", L"my-files/Album-b.jpg"},
+        {L"covers-front/Disc.jpg", L"covers-back/Disc.jpg"},  // the whole path, as before
+        {L"covers-front/Tape-front.jpg", L"covers-front/Tape-back.jpg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindMatchingCover(c.cover, kMain, kSecond), c.expected) << c.cover;
+    }
+}
+
 TEST_F(MatchingCoverFiles, EmptyPatternsAndShortListsFindNothing) {
     folder.WriteBytes("Album.jpg", "x");
     folder.WriteBytes("Album-b.jpg", "x");
