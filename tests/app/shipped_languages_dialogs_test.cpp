@@ -1,11 +1,13 @@
 // The dark dialogs in every shipped language: each check box's, radio
-// button's, tile's and heading's text fits its control without being
-// shortened, wherever the English one does.
+// button's, tile's, button's, label's and heading's text fits its control
+// without being shortened, wherever the English one does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/about_dialog.h"
+#include "app/about_ids.h"
 #include "app/batch_printing_dialog.h"
 #include "app/options_dialog.h"
 #include "app/second_image_dialog.h"
@@ -42,6 +44,12 @@ class Fits {
     // From m_textX to m_textX before the right edge.
     void Add(CTile& tile) { Add(tile, tile.m_font, tile.ClientRect().width() - 2 * tile.m_textX); }
     void Add(CHeaderControl& header) { Add(header, header.m_font, header.ClientRect().width()); }
+    // Centred, shortened when wider than the button.
+    void Add(CModernUIButton& button) { Add(button, button.m_font, button.ClientRect().width()); }
+    // A label as wide as its text, up to the control beside it.
+    void Add(CModernUILabel& label, platform::Window& beside) {
+        Add(label, label.m_font, beside.WindowRect().left - label.WindowRect().left);
+    }
 
     std::vector<Fit> fits;
 
@@ -115,6 +123,24 @@ TEST_F(ShippedLanguagesTest, BatchPrintingTextsFit) {
         fits.Add(d.m_autodetectRadio);
         fits.Add(d.m_fixedRadio);
         fits.Add(d.m_titleHeader);
+    });
+}
+
+TEST_F(ShippedLanguagesTest, AboutTextsFit) {
+    ExpectFits<CAboutDialog>([](CAboutDialog& d, Fits& fits) {
+        using namespace about_id;
+        struct Pair {
+            int caption;
+            int beside;
+        };
+        for (const Pair& p :
+             {Pair{kWebsiteCaption, kWebsite}, Pair{kMailCaption, kMail},
+              Pair{kVersionCaption, kVersion}, Pair{kBuildCaption, kBuild},
+              Pair{kCoversCaption, kCoverSite1}, Pair{kAmountCaption, kAmountCombo}}) {
+            fits.Add(*d.Label(p.caption), *d.Child(p.beside));
+        }
+        fits.Add(d.m_checkButton);
+        fits.Add(d.m_title);
     });
 }
 
