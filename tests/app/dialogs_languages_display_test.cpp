@@ -55,6 +55,25 @@ bool SaveWindow(platform::GtkHost& host, platform::Window& top, const std::strin
     return saved;
 }
 
+// Runs the loop until `top`'s window has stopped changing: GTK applies
+// styles and sizes in its frames, which follow one another until the
+// layout holds; a tenth of a second without a frame ends the wait.
+bool Settle(GtkWidget* top) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(top);
+    if (!clock) {
+        return false;
+    }
+    return test_support::RunLoopUntil(
+        [clock] {
+            test_support::RunLoopUntilIdle();
+            const gint64 frame = gdk_frame_clock_get_frame_counter(clock);
+            return !test_support::RunLoopUntil(
+                [clock, frame] { return gdk_frame_clock_get_frame_counter(clock) != frame; },
+                std::chrono::milliseconds(100));
+        },
+        std::chrono::seconds(5));
+}
+
 // Runs `dialog` until it has been drawn and everything pending is done,
 // saves its picture and ends it; true when the picture was saved.
 bool Shoot(platform::GtkHost& host, platform::Dialog& dialog, const std::string& path) {
@@ -65,9 +84,8 @@ bool Shoot(platform::GtkHost& host, platform::Dialog& dialog, const std::string&
         if (!dialog.IsRunning() || !host.IsDrawn(dialog)) {
             return;
         }
-        // Native widgets may still be placed and drawn after the first frame.
-        test_support::RunLoopUntilIdle();
-        saved = SaveWindow(host, dialog, path);
+        GtkWidget* layer = host.NativeLayer(dialog);
+        saved = layer && Settle(gtk_widget_get_toplevel(layer)) && SaveWindow(host, dialog, path);
         dialog.EndDialog(platform::kIdCancel);
     }};
     // Below the redraws' priority, so that it never keeps them from running.
