@@ -6,6 +6,7 @@
 
 #include "platform/files/native_path.h"
 #include "platform/image/decoders.h"
+#include "platform/image/exif_orientation.h"
 #include "platform/image/image_resources.h"
 #include "platform/image/kit.h"
 
@@ -46,8 +47,8 @@ int FrameComponents(const std::vector<uint8_t>& b) {
         const size_t length = (size_t{b[i + 2]} << 8) | b[i + 3];
         if (length < 2)
             return 0;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame)
             return length >= 8 && i + 9 < b.size() ? b[i + 9] : 0;
         if (marker == 0xDA)  // a scan before any frame
@@ -55,6 +56,29 @@ int FrameComponents(const std::vector<uint8_t>& b) {
         i += 2 + length;
     }
     return 0;
+}
+
+// The EXIF orientation (1 to 8) the reader applied, as the mirror and the
+// turns that take the coded picture to the decoded one.
+platform::EncodedOrientation LieOf(int orientation) {
+    switch (orientation) {
+        case 2:
+            return {true, 0};
+        case 3:
+            return {false, 2};
+        case 4:
+            return {true, 2};
+        case 5:
+            return {true, 3};
+        case 6:
+            return {false, 1};
+        case 7:
+            return {true, 1};
+        case 8:
+            return {false, 3};
+        default:
+            return {};
+    }
 }
 
 std::shared_ptr<platform::EncodedPicture> ReadJpegBytes(std::FILE* file) {
@@ -101,9 +125,12 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
                 return false;
             const int components = FrameComponents(encoded->bytes);
             if (components == 1 || components == 3) {
-                encoded->width = loaded.Width();
-                encoded->height = loaded.Height();
-                loaded.SetEncoded(std::move(encoded));
+                const platform::EncodedOrientation lie =
+                    LieOf(platform::JpegOrientation(encoded->bytes));
+                const bool across = lie.turns % 2 != 0;
+                encoded->width = across ? loaded.Height() : loaded.Width();
+                encoded->height = across ? loaded.Width() : loaded.Height();
+                loaded.SetEncoded(std::move(encoded), lie);
             }
             image.Swap(loaded);
             return true;

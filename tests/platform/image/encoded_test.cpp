@@ -95,4 +95,50 @@ TEST(EncodedPicture, OtherChangesDropThem) {
     EXPECT_FALSE(image.Encoded());
 }
 
+// The reader stands an EXIF-turned photo upright; the kept bytes say how,
+// so that a page turns the coded picture the same way.
+TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
+    // 16 x 8 pixels in four quadrants of their own colour.
+    constexpr int kW = 16, kH = 8;
+    const Rgb quadrant[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    auto coded = [&](int x, int y) { return quadrant[(x >= kW / 2) + 2 * (y >= kH / 2)]; };
+    std::string samples;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb c = coded(x, y);
+            samples +=
+                {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+        }
+    const std::string jpeg = Jpeg(kW, kH, 3, samples);
+    testing_support::TempFolder folder;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        folder.WriteBytes("photo.jpg", WithExifOrientation(jpeg, orientation));
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("photo.jpg"), 3)) << orientation;
+        ASSERT_TRUE(image.Encoded()) << orientation;
+        EXPECT_EQ(image.Encoded()->width, kW) << orientation;
+        EXPECT_EQ(image.Encoded()->height, kH) << orientation;
+        const platform::EncodedOrientation lie = image.EncodedLie();
+        // Each quadrant's centre, taken through the lie, shows its colour.
+        for (int q = 0; q < 4; ++q) {
+            double x = (q % 2) * kW / 2.0 + kW / 4.0;
+            double y = (q / 2) * kH / 2.0 + kH / 4.0;
+            double w = kW, h = kH;
+            if (lie.mirrored)
+                x = w - x;
+            for (int i = 0; i < lie.turns; ++i) {
+                const double turnedX = h - y;
+                y = x;
+                x = turnedX;
+                std::swap(w, h);
+            }
+            ASSERT_EQ(ImagePixelWidth(image), static_cast<int>(w)) << orientation;
+            const platform::PaletteColor c =
+                image.ColorAt(static_cast<int>(x), static_cast<int>(y));
+            EXPECT_TRUE(SameColor(c, quadrant[q], 40))
+                << "orientation " << orientation << " quadrant " << q;
+        }
+    }
+}
+
 }  // namespace
