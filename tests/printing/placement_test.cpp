@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../platform/print/print_test_support.h"
+#include "image_fixtures.h"
 #include "platform/text/codecs.h"
 #include "print_fixture.h"
 
@@ -169,7 +170,8 @@ std::vector<ListedImage> ListImages(const std::string& pdf) {
     return images;
 }
 
-enum class Kind { Plain, Turned, Spine, Label };
+// Exif: a photo whose EXIF orientation (6) turns it a quarter clockwise.
+enum class Kind { Plain, Turned, Exif, Spine, Label };
 
 class PlacementTest : public PrintingTest {
   protected:
@@ -181,15 +183,30 @@ class PlacementTest : public PrintingTest {
         folder_ = folder;
         jpeg_ = folder_ + "/frame.jpg";
         ASSERT_TRUE(WriteTestJpeg(jpeg_));
+        // The same file told to stand a quarter turn clockwise.
+        std::FILE* in = std::fopen(jpeg_.c_str(), "rb");
+        ASSERT_TRUE(in);
+        std::string bytes;
+        for (int ch; (ch = std::fgetc(in)) != EOF;)
+            bytes += static_cast<char>(ch);
+        std::fclose(in);
+        exif_ = folder_ + "/photo.jpg";
+        std::FILE* out = std::fopen(exif_.c_str(), "wb");
+        ASSERT_TRUE(out);
+        const std::string turned = image_fixtures::WithExifOrientation(bytes, 6);
+        ASSERT_EQ(std::fwrite(turned.data(), 1, turned.size(), out), turned.size());
+        ASSERT_EQ(std::fclose(out), 0);
     }
     void TearDown() override {
         unlink(jpeg_.c_str());
+        unlink(exif_.c_str());
         rmdir(folder_.c_str());
         PrintingTest::TearDown();
     }
 
     std::string folder_;
     std::string jpeg_;
+    std::string exif_;
 };
 
 struct Case {
@@ -226,7 +243,8 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
         TemplateList.m_templates = {t};
         window.m_selectedTemplate = 0;
         if (c.jpeg) {
-            ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(jpeg_), 3));
+            const std::string& file = c.kind == Kind::Exif ? exif_ : jpeg_;
+            ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(file), 3));
         } else {
             CoverImage = TestPicture();
         }
@@ -308,18 +326,19 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
             const unsigned char* p = r[RenderUnits(left + share * t.Width) - x0];
             return p[0] > 200 && p[1] > 200 && p[2] > 200;
         };
-        const bool turned = c.kind == Kind::Turned;
+        const bool turned = c.kind == Kind::Turned || c.kind == Kind::Exif;
         EXPECT_EQ(white(0.12), !turned);
         EXPECT_EQ(white(0.85), turned);
     }
 }
 
 const Case kCases[] = {
-    {"PlainJpeg600", 600, Kind::Plain, true},       {"PlainPixels600", 600, Kind::Plain, false},
-    {"TurnedJpeg600", 600, Kind::Turned, true},     {"SpineJpeg600", 600, Kind::Spine, true},
-    {"LabelJpeg600", 600, Kind::Label, true},       {"PlainJpeg1440x720", 0, Kind::Plain, true},
-    {"PlainPixels1440x720", 0, Kind::Plain, false}, {"TurnedJpeg1440x720", 0, Kind::Turned, true},
-    {"SpineJpeg1440x720", 0, Kind::Spine, true},    {"LabelJpeg1440x720", 0, Kind::Label, true},
+    {"PlainJpeg600", 600, Kind::Plain, true},      {"PlainPixels600", 600, Kind::Plain, false},
+    {"TurnedJpeg600", 600, Kind::Turned, true},    {"ExifTurnedJpeg600", 600, Kind::Exif, true},
+    {"SpineJpeg600", 600, Kind::Spine, true},      {"LabelJpeg600", 600, Kind::Label, true},
+    {"PlainJpeg1440x720", 0, Kind::Plain, true},   {"PlainPixels1440x720", 0, Kind::Plain, false},
+    {"TurnedJpeg1440x720", 0, Kind::Turned, true}, {"SpineJpeg1440x720", 0, Kind::Spine, true},
+    {"LabelJpeg1440x720", 0, Kind::Label, true},
 };
 INSTANTIATE_TEST_SUITE_P(Printed, PlacementCaseTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {

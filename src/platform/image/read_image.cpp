@@ -30,11 +30,11 @@ bool LoadInto(CxImage& image, platform::ImageInput& input, int format) {
 // are decoded as they are read and keep nothing.
 constexpr size_t kMaxKeptJpegBytes = 64u << 20;
 
-// The number of colour components of the JPEG's frame, 0 when the bytes
-// hold no frame header before the first scan. Only grey and colour (1 and
-// 3) go to a page as they are: a page's reader takes CMYK JPEGs as plain
-// ink values, while Adobe writes them inverted.
-int FrameComponents(const std::vector<uint8_t>& b) {
+// The number of colour components of the JPEG's frame when a page may carry
+// it as it is, else 0. Pages take 8-bit Huffman-coded frames (baseline,
+// extended, progressive) of grey or colour; CMYK is left out, because a
+// page's reader takes it as plain ink while Adobe writes it inverted.
+int PassableComponents(const std::vector<uint8_t>& b) {
     size_t i = 2;  // after the start-of-image marker
     while (i + 4 <= b.size()) {
         if (b[i] != 0xFF)
@@ -49,8 +49,12 @@ int FrameComponents(const std::vector<uint8_t>& b) {
             return 0;
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame)
-            return length >= 8 && i + 9 < b.size() ? b[i + 9] : 0;
+        if (frame) {
+            if (marker > 0xC2 || length < 8 || i + 9 >= b.size() || b[i + 4] != 8)
+                return 0;
+            const int components = b[i + 9];
+            return components == 1 || components == 3 ? components : 0;
+        }
         if (marker == 0xDA)  // a scan before any frame
             return 0;
         i += 2 + length;
@@ -123,8 +127,7 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
             CxImage loaded;
             if (!platform::DecodeImage(bytes, format, loaded))
                 return false;
-            const int components = FrameComponents(encoded->bytes);
-            if (components == 1 || components == 3) {
+            if (PassableComponents(encoded->bytes) != 0) {
                 const platform::EncodedOrientation lie =
                     LieOf(platform::JpegOrientation(encoded->bytes));
                 const bool across = lie.turns % 2 != 0;

@@ -1,5 +1,10 @@
 // A JPEG read from a file keeps the file's bytes beside its pixels, for a
 // printed page; turns keep them, every other change of the pixels drops them.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +18,36 @@ namespace {
 
 std::string ColourJpeg(int width, int height) {
     return Jpeg(width, height, 3, std::string(static_cast<size_t>(width) * height * 3, '\x80'));
+}
+
+// A JPEG of one flat colour written by libjpeg with `components` (1, 3 or
+// 4, CMYK), progressive when asked.
+std::string MadeJpeg(int components, bool progressive) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&info);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(8 * components, 0x60);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    jpeg_destroy_compress(&info);
+    free(out);
+    return bytes;
 }
 
 std::vector<uint8_t> Bytes(const std::string& s) {
@@ -42,6 +77,23 @@ TEST(EncodedPicture, AJpegFileKeepsItsBytes) {
     // A copy shares them.
     CxImage copy = image;
     EXPECT_EQ(copy.Encoded(), image.Encoded());
+}
+
+// Grey and colour JPEGs, baseline or progressive, go to a page as they
+// are; CMYK ones are printed from their pixels.
+TEST(EncodedPicture, OnlyFilesAPageTakesAsTheyAreAreKept) {
+    struct Case {
+        int components;
+        bool progressive;
+        bool kept;
+    } cases[] = {{3, false, true}, {3, true, true}, {1, true, true}, {4, false, false}};
+    testing_support::TempFolder folder;
+    for (const Case& c : cases) {
+        folder.WriteBytes("cover.jpg", MadeJpeg(c.components, c.progressive));
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3)) << c.components;
+        EXPECT_EQ(image.Encoded() != nullptr, c.kept) << c.components << c.progressive;
+    }
 }
 
 TEST(EncodedPicture, TurnsKeepThemAndCountThemselves) {
