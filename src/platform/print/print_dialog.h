@@ -63,7 +63,8 @@ class PrintDialog {
     void HoldForTests(std::string printer, DeviceMode mode);
     // From now on DoModal asks `answer` instead of showing GTK's dialog: it
     // gets the held printer and device mode, may change both, and gives
-    // kDialogOk or kDialogCancel.
+    // kDialogOk or kDialogCancel. A preparation given to DoModal is not asked
+    // then: the answer stands for every choice the user made.
     using Answer = std::function<int(std::string& printer, DeviceMode& mode)>;
     void AnswerForTests(Answer answer) {
         answer_ = std::move(answer);
