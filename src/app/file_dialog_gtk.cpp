@@ -3,6 +3,7 @@
 // and the panel built from template 129 as the chooser's extra widget.
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,12 +41,14 @@ class GtkChooser : public FileChooser {
     struct Control {
         FileDialogItem* item = nullptr;
         GtkWidget* widget = nullptr;
+        int room = 0;  // a line's width up to the preview, in pixels; 0: any
     };
 
     GtkWidget* BuildPanel();
     void Sync();
 
     static gboolean OnDrawPreview(GtkWidget* widget, cairo_t* cr, gpointer self);
+    static void OnMapped(GtkWidget* window, gpointer);
     static void OnToggled(GtkToggleButton* button, gpointer self);
     static void OnSelectionChanged(GtkFileChooser*, gpointer self);
     static gboolean OnFilter(const GtkFileFilterInfo* info, gpointer filter);
@@ -72,6 +75,43 @@ GtkWindow* ActiveProgramWindow() {
     return found;
 }
 
+// Between a line of the panel and the preview beside it, in pixels.
+constexpr int kPreviewGap = 4;
+
+// A line wider than its room ("1418 x 1210 pixels" in a wide face) is drawn
+// smaller rather than cut by the preview.
+void FitLabel(GtkWidget* label, const std::string& text, int room) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    if (room > 0) {
+        PangoLayout* layout = gtk_widget_create_pango_layout(label, text.c_str());
+        int width = 0;
+        pango_layout_get_pixel_size(layout, &width, nullptr);
+        g_object_unref(layout);
+        if (width > room) {
+            pango_attr_list_insert(attributes,
+                                   pango_attr_scale_new(static_cast<double>(room) / width));
+        }
+    }
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
+}
+
+// The screen's work area, where a window without a window manager must fit.
+GdkRectangle WorkArea(GtkWidget* window) {
+    GdkRectangle area{0, 0, 0, 0};
+    GdkDisplay* display = gtk_widget_get_display(window);
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    GdkMonitor* monitor = gdkWindow ? gdk_display_get_monitor_at_window(display, gdkWindow)
+                                    : gdk_display_get_primary_monitor(display);
+    if (!monitor) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor) {
+        gdk_monitor_get_workarea(monitor, &area);
+    }
+    return area;
+}
+
 // The panel's places are dialog units of "MS Shell Dlg" 8 pt; its texts
 // get the face that stands in for it at that size, so that they fit.
 void UseTemplateFont() {
@@ -96,9 +136,17 @@ GtkWidget* GtkChooser::BuildPanel() {
     gtk_widget_set_size_request(fixed, platform::DialogUnitsToPixelsX(t.cx, dpi),
                                 platform::DialogUnitsToPixelsY(t.cy, dpi));
     controls_.clear();
+    platform::Rect preview;
+    for (const FileDialogItem& item : dialog_->PanelItems()) {
+        const platform::DialogItem& d = item.m_item;
+        if (d.kind == platform::ItemKind::OwnerDrawnButton) {
+            preview = platform::DialogUnitsToPixels(d.x, d.y, d.cx, d.cy, dpi);
+        }
+    }
     for (FileDialogItem& item : dialog_->PanelItems()) {
         const platform::DialogItem& d = item.m_item;
         const platform::Rect r = platform::DialogUnitsToPixels(d.x, d.y, d.cx, d.cy, dpi);
+        int room = 0;
         GtkWidget* widget = nullptr;
         switch (d.kind) {
             case platform::ItemKind::GroupBox:
@@ -116,12 +164,16 @@ GtkWidget* GtkChooser::BuildPanel() {
             default:
                 widget = gtk_label_new("");
                 gtk_label_set_xalign(GTK_LABEL(widget), 0);
+                // A line beside the preview may use the room up to it.
+                if (!preview.is_empty() && r.right <= preview.left) {
+                    room = preview.left - kPreviewGap - r.left;
+                }
                 break;
         }
-        gtk_widget_set_size_request(widget, r.width(), r.height());
+        gtk_widget_set_size_request(widget, room > 0 ? room : r.width(), r.height());
         gtk_widget_set_name(widget, ("item" + std::to_string(d.id)).c_str());
         gtk_fixed_put(GTK_FIXED(fixed), widget, r.left, r.top);
-        controls_.push_back({&item, widget});
+        controls_.push_back({&item, widget, room});
     }
     return fixed;
 }
@@ -143,6 +195,7 @@ void GtkChooser::Sync() {
                 break;
             default:
                 gtk_label_set_text(GTK_LABEL(c.widget), text.c_str());
+                FitLabel(c.widget, text, c.room);
                 break;
         }
     }
@@ -163,6 +216,30 @@ gboolean GtkChooser::OnDrawPreview(GtkWidget* widget, cairo_t* cr, gpointer self
     cairo_paint(cr);
     cairo_surface_destroy(surface);
     return TRUE;
+}
+
+void GtkChooser::OnMapped(GtkWidget* window, gpointer) {
+    const GdkRectangle area = WorkArea(window);
+    if (area.width <= 0 || area.height <= 0) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    const int fitWidth = std::min(width, area.width);
+    const int fitHeight = std::min(height, area.height);
+    if (fitWidth != width || fitHeight != height) {
+        gtk_window_resize(GTK_WINDOW(window), fitWidth, fitHeight);
+    }
+    // Back inside the work area when it stood partly outside.
+    const int fitX = std::clamp(x, area.x, area.x + area.width - fitWidth);
+    const int fitY = std::clamp(y, area.y, area.y + area.height - fitHeight);
+    if (fitX != x || fitY != y) {
+        gtk_window_move(GTK_WINDOW(window), fitX, fitY);
+    }
 }
 
 void GtkChooser::OnToggled(GtkToggleButton* button, gpointer self) {
@@ -221,6 +298,8 @@ int GtkChooser::Run(CExtendedFileDialog& dialog, std::vector<std::wstring>& path
     Sync();
     gtk_widget_show_all(panel);
     g_signal_connect(files, "selection-changed", G_CALLBACK(OnSelectionChanged), this);
+    // GTK sizes the chooser when it maps it, from its own settings.
+    g_signal_connect_after(chooser_, "map", G_CALLBACK(OnMapped), nullptr);
 
     gint response = GTK_RESPONSE_CANCEL;
     {

@@ -216,5 +216,5 @@ void CMainDialog::OnBatchListMessage(const std::wstring& path, DropPosition posi
 }
 
 void CMainDialog::StartBatchPrint() {
-    // Batch printing runs its own dialog, which joins here when it lands.
+    OnBatchPrint();
 }

@@ -67,6 +67,12 @@ class CMainDialog : public platform::Dialog, public CPaperOwner, public CoverPri
     void OnPaperBatchFile(const std::wstring& path, DropPosition position) override {
         OnBatchListMessage(path, position);
     }
+    // The dialogs of the settings, second image and batch tiles, and the
+    // batch print (src/app/main_dialogs.cpp).
+    void OnSettings();
+    void OnSecondImage();
+    void OnBatchPrintButton();
+    void OnBatchPrint();
     // What the status line shows, in the current language.
     void ShowCoverStatus(CoverStatus status);
 

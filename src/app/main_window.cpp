@@ -221,13 +221,20 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
         case main_id::kAbout:
             OnAbout();
             break;
+        case main_id::kSettings:
+            OnSettings();
+            break;
+        case main_id::kSecondImage:
+            OnSecondImage();
+            break;
+        case main_id::kBatchPrint:
+            OnBatchPrintButton();
+            break;
         case platform::kIdCancel:
             // The desktop asks the window to close.
             Dialog::OnCommand(id, code, from);
             break;
         default:
-            // About, second image, settings, templates and batch printing
-            // open dialogs of their own.
             break;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files/file_exists.h"
+#include "platform/files/find_file.h"
 #include "platform/text/fold.h"
 
 std::wstring ReplaceFoldAZ(const std::wstring& path, const std::wstring& pattern,
@@ -37,8 +37,14 @@ std::optional<std::wstring> FindMatchingCover(const std::wstring& path,
             continue;
         }
         std::wstring candidate = ReplaceFoldAZ(path, pattern, secondMatches[i]);
-        if (candidate != path && FileExists(candidate)) {
-            return candidate;
+        if (candidate == path) {
+            continue;
+        }
+        // The patterns were written for file names that ignore case.
+        if (std::optional<std::wstring> found = FindFileIgnoringCase(candidate)) {
+            if (*found != path) {
+                return found;
+            }
         }
     }
     return std::nullopt;

@@ -39,7 +39,7 @@ int CurrentTemplateIndex = 0;
 std::wstring DroppedFilePath;
 
 std::vector<std::wstring> BatchImageList;
-std::vector<std::unique_ptr<CxImage>> BatchThumbnails;
+std::vector<std::unique_ptr<BatchThumbnail>> BatchThumbnails;
 
 std::vector<std::wstring> MainCoverMatches;
 std::vector<std::wstring> SecondCoverMatches;

@@ -42,8 +42,18 @@ extern int CurrentTemplateIndex;      // the main template last chosen
 extern std::wstring DroppedFilePath;  // handed from the canvas to its owner
 
 extern std::vector<std::wstring> BatchImageList;
-// Whoever empties or replaces BatchImageList empties this as well.
-extern std::vector<std::unique_ptr<CxImage>> BatchThumbnails;
+// The thumbnail of a batch image and the size of the full picture as it is
+// printed (after the automatic quarter turn): the thumbnail's own size is
+// rounded, so the turn and the template are decided from this one. Zero
+// for a file that did not load.
+struct BatchThumbnail {
+    CxImage image;
+    int fullWidth = 0;
+    int fullHeight = 0;
+};
+// Entry k belongs to BatchImageList entry k. Whoever empties or replaces
+// BatchImageList empties this as well.
+extern std::vector<std::unique_ptr<BatchThumbnail>> BatchThumbnails;
 
 // Parts of file names that tell a main cover from its second cover; an item
 // of one list is replaced by the item at the same place in the other.

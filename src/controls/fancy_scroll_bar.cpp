@@ -146,8 +146,31 @@ void CFancyScrollBar::OnCaptureLost() {
     m_dragging = false;
 }
 
-bool CFancyScrollBar::OnKeyDown(const platform::KeyEvent&) {
-    return false;  // never a click
+bool CFancyScrollBar::OnKeyDown(const platform::KeyEvent& e) {
+    // The arrows ask for a line and the page keys for a page, as on a
+    // standard scroll bar; the owner moves the position. Space and Enter
+    // are never a click.
+    if (!IsActive()) {
+        return false;
+    }
+    switch (e.key) {
+        case platform::kKeyLeft:
+        case platform::kKeyUp:
+            Notify(platform::kLineLeft);
+            return true;
+        case platform::kKeyRight:
+        case platform::kKeyDown:
+            Notify(platform::kLineRight);
+            return true;
+        case platform::kKeyPageUp:
+            Notify(platform::kPageLeft);
+            return true;
+        case platform::kKeyPageDown:
+            Notify(platform::kPageRight);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void CFancyScrollBar::ClampPosition() {

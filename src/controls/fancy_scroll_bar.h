@@ -1,6 +1,7 @@
 // A slim dark scroll bar with a rounded thumb. It keeps its own range, page
 // and position and tells its owner with scroll notifications: thumb
-// position on a press, thumb track while the thumb is dragged.
+// position on a press, thumb track while the thumb is dragged, a line or a
+// page for the arrow and page keys.
 #pragma once
 #include "controls/palette.h"
 #include "platform/gfx/color.h"

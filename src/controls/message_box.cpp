@@ -1,5 +1,7 @@
 #include "controls/message_box.h"
 
+#include <algorithm>
+
 #include "config/language_table.h"
 #include "controls/owner_drawn.h"
 #include "controls/palette.h"
@@ -85,12 +87,13 @@ bool CModernUIMessageBox::OnEraseBackground(DeviceContext& target) {
     PaintDoubleBuffered(target, w, h, [&](DeviceContext& dc) {
         dc.FillSolidRect({0, 0, w, h}, palette::kDarkBackground);
         if (ImageHasPixels(m_logo)) {
-            PaintImageBlended(m_logo, dc, 20, h / 2 - ImagePixelHeight(m_logo) / 2, -1, -1, false);
+            PaintImageBlended(m_logo, dc, kLogoLeft, h / 2 - ImagePixelHeight(m_logo) / 2, -1, -1,
+                              false);
         }
         dc.SetTextColor(0xFFFFFF);
         dc.SelectFont(m_titleFont);
         Size title = dc.GetTextExtent(m_title);
-        int x = w / 2 - title.width / 2;
+        int x = TextLeft(w, title.width);
         Rect titleRect{x, 20, x + title.width, 20 + title.height};
         dc.DrawText(m_title, titleRect, 0);
 
@@ -101,6 +104,15 @@ bool CModernUIMessageBox::OnEraseBackground(DeviceContext& target) {
         dc.DrawText(m_message, messageRect, 0);
     });
     return true;
+}
+
+int CModernUIMessageBox::TextLeft(int width, int titleWidth) const {
+    // Centred on the screen, but never over the logo: on a narrow screen a
+    // long title would put both lines across it.
+    const int centred = width / 2 - titleWidth / 2;
+    const int clear =
+        ImageHasPixels(m_logo) ? kLogoLeft + ImagePixelWidth(m_logo) + kLogoLeft : kLogoLeft;
+    return std::max(centred, clear);
 }
 
 void CModernUIMessageBox::OnCommand(int id, int code, platform::Window&) {

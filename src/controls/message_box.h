@@ -17,6 +17,10 @@ class CModernUIMessageBox : public platform::Dialog {
     // 0: "OK" (1); 4: "Yes"/"No" (6/7); others: keep the captions, two buttons.
     void SetType(int type);
 
+    // The left edge of the title and the message in a box `width` wide.
+    int TextLeft(int width, int titleWidth) const;
+    static constexpr int kLogoLeft = 20;
+
     bool OnInitDialog() override;
     bool OnEraseBackground(platform::DeviceContext& dc) override;
     void OnCommand(int id, int code, platform::Window& from) override;

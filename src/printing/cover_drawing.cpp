@@ -133,11 +133,12 @@ bool DrawPlacedPicture(const CxImage& image, DeviceContext& dc, const CoverTempl
 
 bool CoverPrinter::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
     const CoverLayout& f = m_frontLayout;
+    const CxImage& image = PrintedImage();
     const ExactPlace front{f.exact, f.exactHoleSize};
-    if (!DrawCover(f.holeSize, CoverImage, m_source.SelectedTemplate(), dc, info,
+    if (!DrawCover(f.holeSize, image, PrintedTemplate(), dc, info,
                    {f.x, f.y, f.x + f.width, f.y + f.height}, &front))
         return false;
-    if (ImageHasPixels(CoverImage)) {
+    if (ImageHasPixels(image)) {
         const CoverLayout& s = m_secondLayout;
         const ExactPlace second{s.exact, s.exactHoleSize};
         return DrawCover(s.holeSize, SecondImage, SecondTemplateIndex, dc, info,

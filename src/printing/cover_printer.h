@@ -7,7 +7,9 @@
 // puts its own in place).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/geometry.h"
@@ -21,6 +23,9 @@
 #include "printing/print_target.h"
 
 class CViewPrintPreview;
+namespace platform {
+class PrinterDeviceContext;
+}
 
 // What printing asks of the window it prints for.
 class CoverPrinterSource {
@@ -60,6 +65,15 @@ class CoverPrinter {
     // on `printer`; for a disc-tray template also learns the tray letter.
     void PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode);
 
+    // The batch print: runs the batch dialog through `runDialog`, which
+    // gets the main cover's template as the batch's fixed template, may
+    // change it and answers true for Print Batch; then one print dialog and
+    // one job with a page for every image of BatchImageList that loads. The
+    // main window's cover and template are the same afterwards, whichever
+    // way it ends.
+    using BatchDialogRun = std::function<bool(int& templateIndex)>;
+    void OnBatchPrint(const BatchDialogRun& runDialog);
+
     // The print preview: hides the program's main window (platform's
     // MainWindow) and shows the sheet in a window of its own, which is the
     // main window until it closes. While one is open, only brings it to the
@@ -84,8 +98,25 @@ class CoverPrinter {
     std::unique_ptr<CViewPrintPreview> m_preview;
 
   private:
+    // The main cover on the page and its template: the window's, or the
+    // batch's image while a batch prints, so that the window's own cover
+    // never changes under it.
+    int PrintedTemplate() const {
+        return m_batchTemplate ? *m_batchTemplate : m_source.SelectedTemplate();
+    }
+    const CxImage& PrintedImage() const;
+    // The batch's pages, between StartDoc and EndDoc; false when a page
+    // failed.
+    bool PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info);
+
     const CoverPrinterSource& m_source;
+    std::optional<int> m_batchTemplate;  // set while a batch prints
+    CxImage m_batchImage;
 };
+
+// Takes out of `mode` what a disc-tray job put in (the tray paper, source
+// and media type); the user's own choices stay.
+void LeaveDiscTray(const platform::Printer& printer, platform::DeviceMode& mode);
 
 // The number of the printer's disc-tray paper (its place in the printer's
 // list), or -1; fills DiscTrayPaperName when one is found.

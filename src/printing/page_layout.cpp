@@ -48,7 +48,7 @@ double ExactPosition(double position, double calibration, double coverLength, in
 
 void CoverPrinter::BeginPrinting(const PrintTarget& dc, CPrintInfo*) {
     m_printAreaWarned = false;
-    CalcCoverRect(dc, m_source.SelectedTemplate(), m_frontLayout, false);
+    CalcCoverRect(dc, PrintedTemplate(), m_frontLayout, false);
     CalcCoverRect(dc, SecondTemplateIndex, m_secondLayout, true);
 }
 

@@ -131,7 +131,7 @@ void CPaper::DrawItem(platform::DeviceContext& dc, int cw, int ch) const {
     if (m_overlay) {
         memory.FillSolidRect({0, 0, cw, ch / 2}, m_overlayColor);
         CxImage cross;
-        if (ReadImageResource(cross, L"IDP_RED_CROSS", L"PNG", 0)) {
+        if (ReadImageResource(cross, L"IDP_RED_CROSS", L"PNG", 4)) {
             PaintImageBlended(cross, memory, (cw - ImagePixelWidth(cross)) / 2,
                               (ch / 2 - ImagePixelHeight(cross)) / 2);
         }

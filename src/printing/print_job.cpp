@@ -43,9 +43,19 @@ void LearnTrayLetter(const std::wstring& letter) {
 
 }  // namespace
 
+void LeaveDiscTray(const platform::Printer& printer, platform::DeviceMode& mode) {
+    const platform::Paper* tray = platform::FindDiscTrayPaper(printer);
+    if (tray && mode.paper == tray->keyword)
+        mode.paper.reset();
+    if (mode.defaultSource == platform::kSourceDiscTray)
+        mode.defaultSource.reset();
+    if (mode.mediaType == platform::kMediaDiscTray)
+        mode.mediaType.reset();
+}
+
 void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode) {
     const auto& templates = TemplateList.m_templates;
-    const int selected = m_source.SelectedTemplate();
+    const int selected = PrintedTemplate();
     if (selected < 0 || selected >= (int)templates.size())
         return;  // nothing to take the settings from: the dialog shows them as they are
     const CoverTemplate t = templates[selected];
@@ -61,15 +71,7 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
         mode.defaultSource = platform::kSourceDiscTray;
         mode.mediaType = platform::kMediaDiscTray;
     } else {
-        // What a disc-tray job put in must not carry over to a plain cover;
-        // the user's own choices do.
-        const platform::Paper* tray = platform::FindDiscTrayPaper(printer);
-        if (tray && mode.paper == tray->keyword)
-            mode.paper.reset();
-        if (mode.defaultSource == platform::kSourceDiscTray)
-            mode.defaultSource.reset();
-        if (mode.mediaType == platform::kMediaDiscTray)
-            mode.mediaType.reset();
+        LeaveDiscTray(printer, mode);
         if (t.PaperSource != -1)
             mode.defaultSource = t.PaperSource;
         if (t.MediaType != -1)

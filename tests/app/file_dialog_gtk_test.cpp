@@ -57,6 +57,9 @@ struct User {
     bool selected = false;
     bool checkedAtStart = false;
     std::string resolution, fileSize, colorDepth;
+    int windowWidth = 0, windowHeight = 0;
+    int resolutionRight = 0;  // where the line's text ends
+    int previewLeft = 0;
     int ticks = 0;
     bool done = false;  // the timer is gone
 
@@ -82,6 +85,23 @@ struct User {
         if (LabelText(chooser, "item1036") == ":") {
             return G_SOURCE_CONTINUE;
         }
+        gtk_window_get_size(GTK_WINDOW(chooser), &user->windowWidth, &user->windowHeight);
+        // The fit to the screen arrives with the server's answer to the
+        // resize; a chooser that never fits is reported at the end.
+        if ((user->windowWidth > 1280 || user->windowHeight > 1024) && user->ticks < 400) {
+            return G_SOURCE_CONTINUE;
+        }
+        GtkWidget* line = PanelWidget(chooser, "item1036");
+        GtkWidget* preview = PanelWidget(chooser, "item1027");
+        if (line && preview) {
+            GtkAllocation at;
+            gtk_widget_get_allocation(line, &at);
+            int textWidth = 0;
+            pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(line)), &textWidth, nullptr);
+            user->resolutionRight = at.x + textWidth;
+            gtk_widget_get_allocation(preview, &at);
+            user->previewLeft = at.x;
+        }
         user->resolution = LabelText(chooser, "item1036");
         user->fileSize = LabelText(chooser, "item1037");
         user->colorDepth = LabelText(chooser, "item1038");
@@ -100,7 +120,8 @@ TEST(FileDialogOnGtk, ShowsThePictureAndChoosesIt) {
     ASSERT_NE(test_support::PrivateDisplay::Get(), nullptr) << "no display of our own";
     std::wstring settings;
     SetSettingsTextForTest(&settings);
-    home.WriteBytes("Photo.JPG", image_fixtures::Jpeg(64, 48, 3, std::string(64 * 48 * 3, 'x')));
+    home.WriteBytes("Photo.JPG",
+                    image_fixtures::Jpeg(1418, 1210, 3, std::string(1418 * 1210 * 3, 'x')));
     home.WriteBytes("notes.txt", "not a picture");
     SetSettingString(L"Paths", L"LastUsed", home.path());
 
@@ -114,7 +135,13 @@ TEST(FileDialogOnGtk, ShowsThePictureAndChoosesIt) {
     }
 
     EXPECT_TRUE(user.checkedAtStart);
-    EXPECT_EQ(user.resolution, ": 64 x 48 pixels");
+    EXPECT_EQ(user.resolution, ": 1418 x 1210 pixels");
+    // The whole line shows beside the preview, and the chooser fits the
+    // 1280 x 1024 screen.
+    EXPECT_GT(user.resolutionRight, 0);
+    EXPECT_LE(user.resolutionRight, user.previewLeft);
+    EXPECT_LE(user.windowWidth, 1280);
+    EXPECT_LE(user.windowHeight, 1024);
     EXPECT_EQ(user.fileSize,
               ": " + std::to_string(home.ReadBytes("Photo.JPG").size() / 1024) + " KB");
     EXPECT_EQ(user.colorDepth, ": 24 bits per pixel");

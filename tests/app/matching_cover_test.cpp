@@ -1,6 +1,7 @@
 #include "app/matching_cover.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -56,6 +57,35 @@ TEST_F(MatchingCoverFiles, FindsTheFirstExistingFile) {
     // "-f" gives no file, so " - f" is tried next.
     EXPECT_EQ(FindMatchingCover(L"Disc - F.png", kMain, kSecond), L"Disc - b.png");
     EXPECT_EQ(FindMatchingCover(L"Lonely-f.jpg", kMain, kSecond), std::nullopt);
+}
+
+TEST_F(MatchingCoverFiles, TheSecondCoversNameMayDifferInCase) {
+    folder.WriteBytes("Album-f.jpg", "x");
+    folder.WriteBytes("album-B.JPG", "x");
+    folder.WriteBytes("Exact-f.jpg", "x");
+    folder.WriteBytes("EXACT-B.jpg", "x");
+    folder.WriteBytes("Exact-b.jpg", "x");
+    folder.WriteBytes("Self-f.jpg", "x");
+    struct Case {
+        const wchar_t* cover;
+        std::vector<std::wstring> main, second;
+        std::optional<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {L"Album-f.jpg", kMain, kSecond, L"album-B.JPG"},
+        {L"Exact-f.jpg", kMain, kSecond, L"Exact-b.jpg"},  // the name as written first
+        {L"Self-f.jpg", {L"-f"}, {L"-F"}, std::nullopt},   // never the cover itself
+        {L"Album-F.JPG", kMain, kSecond, L"album-B.JPG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindMatchingCover(c.cover, c.main, c.second), c.expected) << c.cover;
+    }
+    // In a folder (relative: the test folder's own name is random and may
+    // hold a pattern itself).
+    ASSERT_EQ(mkdir("Scans", 0700), 0);
+    folder.WriteBytes("Scans/Album-f.jpg", "x");
+    folder.WriteBytes("Scans/ALBUM-b.jpg", "x");
+    EXPECT_EQ(FindMatchingCover(L"Scans/Album-f.jpg", kMain, kSecond), L"Scans/ALBUM-b.jpg");
 }
 
 TEST_F(MatchingCoverFiles, EmptyPatternsAndShortListsFindNothing) {

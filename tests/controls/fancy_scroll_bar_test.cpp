@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "platform/ui/notify.h"
 
 namespace {
 
@@ -89,6 +90,38 @@ TEST_F(ScrollBarTest, PressSendsThePositionAndDragSendsTrackNothingOnRelease) {
     EXPECT_EQ(owner.clicks, 0);
     host.MoveTo(owner, {150, 105});  // moves without the button send nothing
     EXPECT_EQ(owner.scrolls.size(), 3u);
+}
+
+TEST_F(ScrollBarTest, ArrowAndPageKeysAskForALineOrAPage) {
+    bar.SetFocus();
+    struct Case {
+        unsigned key;
+        std::optional<int> code;  // nothing: the key is not the bar's
+    };
+    const Case cases[] = {
+        {platform::kKeyLeft, platform::kLineLeft},   {platform::kKeyUp, platform::kLineLeft},
+        {platform::kKeyRight, platform::kLineRight}, {platform::kKeyDown, platform::kLineRight},
+        {platform::kKeyPageUp, platform::kPageLeft}, {platform::kKeyPageDown, platform::kPageRight},
+        {platform::kKeySpace, std::nullopt},         {platform::kKeyReturn, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        owner.scrolls.clear();
+        host.Key(owner, c.key);
+        if (c.code) {
+            EXPECT_THAT(owner.scrolls,
+                        ::testing::ElementsAre(Scroll{Orientation::Horizontal, *c.code, 0}))
+                << c.key;
+        } else {
+            EXPECT_TRUE(owner.scrolls.empty()) << c.key;
+        }
+        EXPECT_EQ(bar.m_pos, 0);  // the owner moves it
+    }
+    EXPECT_EQ(owner.clicks, 0);
+    // An inactive bar takes no keys.
+    bar.m_page = 20;
+    owner.scrolls.clear();
+    host.Key(owner, platform::kKeyRight);
+    EXPECT_TRUE(owner.scrolls.empty());
 }
 
 TEST_F(ScrollBarTest, PressesHitTheThumbAsDrawn) {

@@ -118,4 +118,23 @@ TEST_F(MessageBoxTest, DarkBandWithLogoTitleAndMessage) {
     EXPECT_EQ(box.DoModal(), 1);
 }
 
+TEST_F(MessageBoxTest, OnANarrowScreenTheTextsStayRightOfTheLogo) {
+    platform::OffscreenHost narrow{{1024, 768}, 96};
+    CModernUIMessageBox box;
+    box.SetTexts(L"Parts of the cover lie outside the printable area and were moved inside",
+                 L"A second line that is long enough to need most of the screen");
+    narrow.ScriptModal([&](platform::Window& w) {
+        ASSERT_TRUE(ImageHasPixels(box.m_logo));
+        const int logoRight = 20 + ImagePixelWidth(box.m_logo);
+        // Nothing white between the logo and the text's left edge, in either line.
+        const Rect texts =
+            testing_controls::FindColor(narrow, w, {logoRight + 1, 0, 1024, 211}, 0xFFFFFF);
+        ASSERT_FALSE(texts.is_empty());
+        EXPECT_GE(texts.left, logoRight + 20);
+        EXPECT_EQ(box.TextLeft(1024, 100), 462);  // a short title stays centred
+        narrow.Key(w, platform::kKeyReturn);
+    });
+    EXPECT_EQ(box.DoModal(), 1);
+}
+
 }  // namespace

@@ -64,9 +64,22 @@ Rect EditControl::CalcTextArea() {
     return ClientRect().shrunken(kBorder);
 }
 
+Rect EditControl::FormattedTextArea() {
+    Rect area = CalcTextArea();
+    if (!formatting_) {
+        return area;
+    }
+    return formatting_->translated(area.left, area.top).intersected(area);
+}
+
+void EditControl::SetFormattingRect(std::optional<Rect> rect) {
+    formatting_ = rect;
+    RecalcFrame();
+}
+
 void EditControl::RecalcFrame() {
     frameSize_ = WindowRect().size();
-    textArea_ = CalcTextArea();
+    textArea_ = FormattedTextArea();
     SyncNative();
     Invalidate();
 }
@@ -74,7 +87,7 @@ void EditControl::RecalcFrame() {
 void EditControl::EnsureFrame() {
     if (WindowRect().size() != frameSize_) {
         frameSize_ = WindowRect().size();
-        textArea_ = CalcTextArea();
+        textArea_ = FormattedTextArea();
     }
 }
 

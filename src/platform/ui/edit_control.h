@@ -5,6 +5,7 @@
 // itself and takes the injected keys, so tests can type into it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/color.h"
@@ -45,6 +46,9 @@ class EditControl : public Window {
     // Where the text line goes, in window coordinates; worked out again
     // whenever the size or the font changes.
     const Rect& TextArea();
+    // Narrows the text area to `rect`, given from the text area's top-left
+    // corner and kept inside it; nothing gives the whole area back.
+    void SetFormattingRect(std::optional<Rect> rect);
 
     void OnPaint(DeviceContext& dc) override;
     void OnSize() override;
@@ -69,6 +73,8 @@ class EditControl : public Window {
   private:
     struct Native;
 
+    // The subclass's text area narrowed by the formatting rectangle.
+    Rect FormattedTextArea();
     // Text typed by the user (keys here, or the native entry).
     void UserEdited(std::wstring text, size_t caret);
     void NotifyChange();
@@ -86,6 +92,7 @@ class EditControl : public Window {
     COLORREF readOnlyText_ = 0x000000;
     COLORREF readOnlyBackground_ = 0xF0F0F0;
     Rect textArea_;
+    std::optional<Rect> formatting_;
     Size frameSize_;  // the size textArea_ was worked out for
     size_t caret_ = 0;
     std::unique_ptr<Native> native_;

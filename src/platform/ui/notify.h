@@ -11,6 +11,10 @@ constexpr int kDeltaPos = 0x0722;     // a spin was pressed (SpinControl::Delta)
 constexpr int kItemChanged = 0x0723;  // a list view row changed state (ListView::LastChange)
 
 // OnScroll codes
+constexpr int kLineLeft = 0;  // also line up
+constexpr int kLineRight = 1;
+constexpr int kPageLeft = 2;
+constexpr int kPageRight = 3;
 constexpr int kThumbPosition = 4;
 constexpr int kThumbTrack = 5;
 

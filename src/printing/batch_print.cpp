@@ -1,0 +1,119 @@
+// The batch print: one job with a page for every image of the batch list,
+// each laid out and drawn like a single print.
+#include <memory>
+
+#include "config/options.h"
+#include "platform/print/printer_device_context.h"
+#include "platform/text/format.h"
+#include "printing/cover_printer.h"
+#include "printing/print_dialog.h"
+#include "printing/print_values.h"
+#include "templates/cover_template.h"
+#include "templates/image_helpers.h"
+
+namespace {
+
+// While it lives, pages show the batch's image and template; the window's
+// cover comes back on every way out.
+class BatchScope {
+  public:
+    BatchScope(std::optional<int>& batchTemplate, CxImage& batchImage, int templateIndex)
+        : batchTemplate_(batchTemplate), batchImage_(batchImage) {
+        batchTemplate_ = templateIndex;
+    }
+    ~BatchScope() {
+        batchTemplate_.reset();
+        ClearImage(batchImage_);
+    }
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+
+  private:
+    std::optional<int>& batchTemplate_;
+    CxImage& batchImage_;
+};
+
+bool IsTrayTemplate(int index) {
+    const auto& templates = TemplateList.m_templates;
+    return index >= 0 && index < static_cast<int>(templates.size()) &&
+           templates[static_cast<size_t>(index)].Tray != 0;
+}
+
+}  // namespace
+
+const CxImage& CoverPrinter::PrintedImage() const {
+    return m_batchTemplate ? m_batchImage : CoverImage;
+}
+
+void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
+    // The image the main window shows is the first of an empty batch.
+    if (BatchImageList.empty() && !CoverImagePath.empty())
+        BatchImageList.push_back(CoverImagePath);
+
+    int batchTemplate = m_source.SelectedTemplate();
+    if (!runDialog(batchTemplate))
+        return;
+    BatchScope scope(m_batchTemplate, m_batchImage, batchTemplate);
+
+    // The dialog shows the printer as the last job left it, but a disc-tray
+    // job's tray must not carry over to a batch of plain covers.
+    if (GlobalPrintDialog.GetDefaults())
+        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
+            if (!(BatchUseFixedTemplate == 1 && IsTrayTemplate(batchTemplate)))
+                if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
+                    LeaveDiscTray(*held, *mode);
+
+    if (GlobalPrintDialog.DoModal() != platform::kDialogOk)
+        return;
+    std::unique_ptr<platform::PrinterDeviceContext> printer = GlobalPrintDialog.CreatePrinterDC();
+    if (!printer)
+        return;  // the chosen printer is gone: nothing was started
+    CPrintInfo info;
+    info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
+
+    // Named after the main window's image, not a batch image.
+    const std::wstring jobName = OptMaskPrintJobName != 0
+                                     ? OptPrintJobName
+                                     : platform::Format(L"Plakato - %s", m_source.CoverFileName());
+    const bool success = printer->StartDoc(jobName) > 0 && PrintBatchPages(*printer, info);
+
+    m_printAreaWarned = false;
+    if (success)
+        printer->EndDoc();
+    else
+        printer->AbortDoc();
+}
+
+bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info) {
+    // The layout reads the printer's capabilities only; pages are drawn on
+    // the printer's page context.
+    platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
+    const PrintTarget layoutTarget{measure, printer.caps()};
+    BeginPrinting(layoutTarget, &info);
+    if (TemplateList.m_templates.empty())
+        return true;  // no template to place a cover with: no page
+
+    for (const std::wstring& path : BatchImageList) {
+        const int type = GetImageType(path);
+        if (type == IMAGE_TYPE_UNKNOWN)
+            continue;
+        if (!ReadImageFile(m_batchImage, path, type))
+            continue;
+        if (OptAutoRotate != 0)
+            AutoRotateImage(m_batchImage);
+        if (BatchUseFixedTemplate == 0) {
+            // The warning stays once per batch: m_printAreaWarned is kept.
+            m_batchTemplate = AutoDetectTemplate(m_batchImage);
+            CalcCoverRect(layoutTarget, *m_batchTemplate, m_frontLayout, false);
+        }
+        // Any failing step ends the job with nothing sent, as a single
+        // print does.
+        if (printer.StartPage() <= 0 || !printer.page())
+            return false;
+        info.m_nCurPage = 1;
+        const bool drawn = PrintPage(PrintTarget{*printer.page(), printer.caps()}, &info);
+        if (printer.EndPage() <= 0 || !drawn)
+            return false;
+    }
+    return true;
+}
