@@ -11,7 +11,7 @@
 namespace platform {
 class DeviceContext;
 class PagePicture;
-}
+}  // namespace platform
 
 using CxImage = platform::Image;
 
