@@ -20,6 +20,29 @@ int FindDiscTrayPaper(const platform::Printer& printer) {
     return (int)(paper - printer.papers.data());
 }
 
+namespace {
+
+// A tray letter other than the remembered one moves every disc-tray
+// template to that family's place, saved once. A name without a letter, or
+// a letter of no known family, teaches nothing: the templates stay where the
+// remembered letter put them.
+void LearnTrayLetter(const std::wstring& letter) {
+    if (letter.empty() || letter == OptCurrentTray)
+        return;
+    const std::wstring remembered = OptCurrentTray;
+    OptCurrentTray = letter;
+    if (!MoveDiscTrayTemplates(FindDiscTrayGroup())) {
+        OptCurrentTray = remembered;
+        return;
+    }
+    // Unsaved, the file would hold the old places under the new letter at
+    // the next start: keep the old letter, so the next tray print saves again.
+    if (!WriteTemplateFile())
+        OptCurrentTray = remembered;
+}
+
+}  // namespace
+
 void LeaveDiscTray(const platform::Printer& printer, platform::DeviceMode& mode) {
     const platform::Paper* tray = platform::FindDiscTrayPaper(printer);
     if (tray && mode.paper == tray->keyword)
@@ -42,16 +65,7 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
         int number = ::FindDiscTrayPaper(printer);
         if (number >= 0) {
             mode.paper = printer.papers[number].keyword;
-            std::wstring letter = DiscTrayPaperName.substr(DiscTrayPaperName.size() - 1);
-            if (letter != OptCurrentTray) {
-                OptCurrentTray = letter;
-                int g = FindDiscTrayGroup();
-                if (g >= 0) {
-                    SetTemplateGeometry(selected, DiscTrayTable[g].Left, DiscTrayTable[g].Top,
-                                        t.Width, t.Height, t.HoleSize);
-                    WriteTemplateFile();
-                }
-            }
+            LearnTrayLetter(TrayLetter(DiscTrayPaperName));
         }
         // Without a tray paper the user picks the paper in the dialog.
         mode.defaultSource = platform::kSourceDiscTray;
@@ -69,15 +83,29 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
 }
 
 void CoverPrinter::OnPrint() {
+    platform::PrintDialog::Preparation prepareFor;
     if (GlobalPrintDialog.GetDefaults())
-        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
-            if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
-                PrepareDeviceMode(*held, *mode);
+        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode()) {
+            // Another printer chosen in the dialog is prepared from the
+            // device mode as the last job left it, never from what was
+            // prepared for this one: its paper, tray and options are its own.
+            const platform::DeviceMode carried = *mode;
+            const std::string held = GlobalPrintDialog.printerName();
+            if (std::optional<platform::Printer> printer = GlobalPrintDialog.LoadCurrentPrinter())
+                PrepareDeviceMode(*printer, *mode);
+            prepareFor = [this, carried, held](const platform::Printer& printer) {
+                platform::DeviceMode mode = carried;
+                if (printer.name != held)
+                    mode.paper.reset();  // a paper of the other printer
+                PrepareDeviceMode(printer, mode);
+                return mode;
+            };
+        }
 
     int answer = platform::kDialogCancel;
     {
         platform::ModalRunScope gtkDialog(nullptr);
-        answer = GlobalPrintDialog.DoModal();
+        answer = GlobalPrintDialog.DoModal(nullptr, prepareFor);
     }
     if (answer != platform::kDialogOk)
         return;
