@@ -19,6 +19,29 @@ int FindDiscTrayPaper(const platform::Printer& printer) {
     return (int)(paper - printer.papers.data());
 }
 
+namespace {
+
+// A tray letter other than the remembered one moves every disc-tray
+// template to that family's place, saved once. A name without a letter, or
+// a letter of no known family, teaches nothing: the templates stay where the
+// remembered letter put them.
+void LearnTrayLetter(const std::wstring& letter) {
+    if (letter.empty() || letter == OptCurrentTray)
+        return;
+    const std::wstring remembered = OptCurrentTray;
+    OptCurrentTray = letter;
+    if (!MoveDiscTrayTemplates(FindDiscTrayGroup())) {
+        OptCurrentTray = remembered;
+        return;
+    }
+    // Unsaved, the file would hold the old places under the new letter at
+    // the next start: keep the old letter, so the next tray print saves again.
+    if (!WriteTemplateFile())
+        OptCurrentTray = remembered;
+}
+
+}  // namespace
+
 void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode) {
     const auto& templates = TemplateList.m_templates;
     const int selected = m_source.SelectedTemplate();
@@ -31,16 +54,7 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
         int number = ::FindDiscTrayPaper(printer);
         if (number >= 0) {
             mode.paper = printer.papers[number].keyword;
-            std::wstring letter = DiscTrayPaperName.substr(DiscTrayPaperName.size() - 1);
-            if (letter != OptCurrentTray) {
-                OptCurrentTray = letter;
-                int g = FindDiscTrayGroup();
-                if (g >= 0) {
-                    SetTemplateGeometry(selected, DiscTrayTable[g].Left, DiscTrayTable[g].Top,
-                                        t.Width, t.Height, t.HoleSize);
-                    WriteTemplateFile();
-                }
-            }
+            LearnTrayLetter(TrayLetter(DiscTrayPaperName));
         }
         // Without a tray paper the user picks the paper in the dialog.
         mode.defaultSource = platform::kSourceDiscTray;
