@@ -71,6 +71,15 @@ void CoverPrinter::CalcCoverRect(const PrintTarget& dc, int templateIndex, Cover
     layout.height = size.height;
     layout.holeSize = HoleDiameter(t, scale);
 
+    if (dc.discPage && t.Tray != 0) {
+        // The printer puts the page's centre on the disc's: the label goes
+        // there, whatever tray the template's position was made for. The
+        // page is all printable and the label already centred on it, so the
+        // printable-area check has nothing to move.
+        layout.x = (m_pageSize.width - layout.width) / 2;
+        layout.y = (m_pageSize.height - layout.height) / 2;
+        return;
+    }
     if (t.X == COORD_AUTO) {
         layout.x = (m_pageSize.width - layout.width) / 2;
         if (2 * layout.height > m_printableSize.height) {

@@ -1,0 +1,334 @@
+// Disc labels on the printers Debian's drivers describe: Gutenprint prints a
+// disc as a page of its own, from its disc slot; Epson's ESC/P-R has only a
+// disc media type, allowed on the borderless A4 page. Printed through the
+// private cupsd on queues made from the drivers' own PPDs.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "../platform/print/print_test_support.h"
+#include "platform/print/constraints.h"
+#include "platform/print/disc_pages.h"
+#include "platform/text/codecs.h"
+#include "print_fixture.h"
+#include "templates/disc_tray.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+namespace print_test {
+namespace {
+
+const char kR300[] = "gutenprint-escp2-r300";
+const char kIp4200[] = "gutenprint-bjc-PIXMA-iP4200";
+const char kArtisan[] = "escpr-Artisan_730";
+
+// The number of constraints the options break on the PPD, as libcups
+// itself counts them.
+int PpdConflicts(const std::string& ppdPath, const std::map<std::string, std::string>& options) {
+    ppd_file_t* ppd = ppdOpenFile(ppdPath.c_str());
+    EXPECT_TRUE(ppd) << ppdPath;
+    if (!ppd)
+        return -1;
+    cups_option_t* list = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : options)
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+    ppdMarkDefaults(ppd);
+    cupsMarkOptions(ppd, count, list);
+    int conflicts = ppdConflicts(ppd);
+    cupsFreeOptions(count, list);
+    ppdClose(ppd);
+    return conflicts;
+}
+
+class DiscDriverTest : public PrintingTest {
+  protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        FillDiscTrayTable();
+        OptCurrentTray = L"G";
+        DiscTrayPaperName.clear();
+    }
+
+    // A disc label for the tray, at the G family's place.
+    static CoverTemplate DiscTemplate(double size = 110, double hole = 41) {
+        CoverTemplate t = MakeTemplate(6.5, 91.0, size, size);
+        t.Tray = 1;
+        t.Label = 1;
+        t.HoleSize = hole;
+        return t;
+    }
+    platform::DeviceMode Prepare(const platform::Printer& p, const CoverTemplate& t,
+                                 platform::DeviceMode mode = {}) {
+        TemplateList.m_templates = {t};
+        window.m_selectedTemplate = 0;
+        printer.PrepareDeviceMode(p, mode);
+        return mode;
+    }
+    static std::string Keyword(const platform::PrinterChoice* c) { return c ? c->keyword : ""; }
+};
+
+TEST_F(DiscDriverTest, EachPrinterHasItsWayToTheDisc) {
+    struct Case {
+        platform::Printer printer;
+        DiscWay way;
+    };
+    const Case cases[] = {
+        {PpdPrinter("photo.ppd"), DiscWay::TrayPaper},
+        {PpdPrinter("trayj.ppd"), DiscWay::TrayPaper},
+        {DriverPrinter(kR300), DiscWay::DiscPage},
+        {DriverPrinter(kIp4200), DiscWay::DiscPage},
+        {DriverPrinter(kArtisan), DiscWay::DiscMedia},
+        {PpdPrinter("plain.ppd"), DiscWay::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer.name);
+        EXPECT_EQ(DiscWayOf(c.printer), c.way);
+    }
+}
+
+TEST_F(DiscDriverTest, DeviceModeForEachDriver) {
+    struct Case {
+        const char* ppd;
+        std::string paper, slot, media;
+    };
+    const Case cases[] = {
+        {kR300, "CD5Inch", "CD", ""},
+        {kIp4200, "CD5Inch", "CD", "CD"},
+        {kArtisan, "TA4", "", "CDDVD_HIGH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppd);
+        OptCurrentTray = L"E";
+        platform::Printer p = DriverPrinter(c.ppd);
+        platform::DeviceMode start;
+        start.paper = "A4";  // as the user's last job left it
+        platform::DeviceMode mode = Prepare(p, DiscTemplate(), start);
+        EXPECT_EQ(mode.paper, c.paper);
+        EXPECT_EQ(Keyword(platform::InputSlotForSource(p, mode.defaultSource.value_or(-1))),
+                  c.slot);
+        EXPECT_EQ(Keyword(platform::MediaTypeForNumber(p, mode.mediaType.value_or(-1))), c.media);
+        EXPECT_EQ(mode.orientation, platform::kOrientationPortrait);
+        EXPECT_FALSE(platform::HasConflicts(p, mode));
+        // No tray paper, no tray letter: nothing learnt, nothing moved.
+        EXPECT_EQ(OptCurrentTray, L"E");
+        EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
+        EXPECT_EQ(TemplateList.m_templates[0].Y, 91.0);
+
+        // A plain cover afterwards takes none of it.
+        platform::DeviceMode plain = Prepare(p, MakeTemplate(COORD_AUTO, 0, 120, 120), mode);
+        EXPECT_EQ(plain.paper, std::nullopt);
+        EXPECT_EQ(plain.defaultSource, std::nullopt);
+        EXPECT_EQ(plain.mediaType, std::nullopt);
+        EXPECT_FALSE(platform::HasConflicts(p, plain));
+    }
+}
+
+TEST_F(DiscDriverTest, LabelIsCentredOnADiscPage) {
+    platform::Printer r300 = DriverPrinter(kR300);
+    const platform::Paper* cd = platform::FindDiscPage(r300);
+    ASSERT_TRUE(cd);
+    platform::DeviceCaps caps = platform::PageCaps(*cd, {"720dpi", 720, 720});
+    ASSERT_EQ(caps.physicalWidth, 3290);
+    platform::DeviceContext memory = platform::DeviceContext::CreateMemory(1, 1);
+    OptCheckForPrintableArea = 1;
+    struct Case {
+        CoverTemplate t;
+        bool discPage;
+        CoverLayout expected;
+    };
+    const Case cases[] = {
+        // 110 mm is 3118 dots; 41 mm 1162.
+        {DiscTemplate(), true, {86, 86, 3118, 3118, 1162}},
+        // Larger than the disc's face: centred, clipped by the page.
+        {DiscTemplate(118), true, {-27, -27, 3344, 3344, 1162}},
+        // Not a disc page: the template's own place (6.5 mm, 91 mm), pulled
+        // inside the page by the check.
+        {DiscTemplate(), false, {172, 172, 3118, 3118, 1162}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t.Width);
+        TemplateList.m_templates = {c.t};
+        CoverLayout layout{};
+        printer.CalcCoverRect(PrintTarget{memory, caps, c.discPage}, 0, layout, false);
+        EXPECT_EQ(layout.x, c.expected.x);
+        EXPECT_EQ(layout.y, c.expected.y);
+        EXPECT_EQ(layout.width, c.expected.width);
+        EXPECT_EQ(layout.height, c.expected.height);
+        EXPECT_EQ(layout.holeSize, c.expected.holeSize);
+    }
+}
+
+// The dark area of a rendered page: its bounding box and the white hole
+// around its centre, in pixels at `dpi`.
+struct DiscMeasure {
+    double left = 0, top = 0, right = 0, bottom = 0;  // the disc, edges
+    double holeLeft = 0, holeRight = 0, holeTop = 0, holeBottom = 0;
+};
+
+DiscMeasure MeasureDisc(const GrayPixels& page) {
+    DiscMeasure m;
+    int left = page.width, right = -1, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.At(x, y) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return m;
+    m.left = left;
+    m.right = right + 1;
+    m.top = top;
+    m.bottom = bottom + 1;
+    int cx = (left + right + 1) / 2, cy = (top + bottom + 1) / 2;
+    int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
+    while (x0 > left && page.At(x0 - 1, cy) >= 128)
+        --x0;
+    while (x1 < right && page.At(x1 + 1, cy) >= 128)
+        ++x1;
+    while (y0 > top && page.At(cx, y0 - 1) >= 128)
+        --y0;
+    while (y1 < bottom && page.At(cx, y1 + 1) >= 128)
+        ++y1;
+    m.holeLeft = x0;
+    m.holeRight = x1 + 1;
+    m.holeTop = y0;
+    m.holeBottom = y1 + 1;
+    return m;
+}
+
+// The label's edges lie within a PDF point of their place: the page's
+// pictures are placed to whole points.
+constexpr double kEdgeMm = 25.4 / 72;
+
+class DiscDriverJobTest : public DiscDriverTest {
+  protected:
+    void SetUp() override {
+        DiscDriverTest::SetUp();
+        ASSERT_TRUE(UsePrivateCupsd());
+        OptMaskPrintJobName = 0;
+        window.m_coverFileName = L"disc.jpg";
+        // Fine enough that the disc's mask keeps its hole to 0.05 mm.
+        CoverImage = SolidPicture(2200, 2200, 0x000000);
+    }
+
+    // Prints `t` on `queue`; gives the job's attributes.
+    std::map<std::string, std::string> Print(const std::string& queue, const CoverTemplate& t) {
+        TemplateList.m_templates = {t};
+        window.m_selectedTemplate = 0;
+        int before = LastJob(queue);
+        printer.OnPrint();
+        int job = LastJob(queue);
+        EXPECT_GT(job, before);
+        auto attributes = FinishedJobAttributes(queue, job);
+        EXPECT_EQ(attributes["job-state"], "completed");
+        return attributes;
+    }
+
+    // The options the job went out with, under the names libcups marks.
+    static std::map<std::string, std::string> MarkedOptions(
+        std::map<std::string, std::string> attributes) {
+        std::map<std::string, std::string> options;
+        for (const char* name : {"media", "media-source", "media-type", "InputSlot", "MediaType"})
+            if (attributes.count(name))
+                options[name] = attributes[name];
+        if (options.count("media-source"))
+            options["InputSlot"] = options["media-source"];
+        if (options.count("media-type"))
+            options["MediaType"] = options["media-type"];
+        return options;
+    }
+
+    // A plain cover on the same queue, after the disc: none of the disc's
+    // options go with it.
+    void ExpectPlainCoverLeavesTheDisc(const std::string& queue, const std::string& ppd) {
+        CoverImage = SolidPicture(60, 60, 0x000000);
+        auto attributes = Print(queue, MakeTemplate(COORD_AUTO, 0, 120, 120));
+        platform::Printer p = DriverPrinter(ppd);
+        EXPECT_EQ(attributes["media"], p.defaultPaper);
+        EXPECT_EQ(attributes.count("media-source"), 0u) << attributes["media-source"];
+        EXPECT_EQ(attributes.count("media-type"), 0u) << attributes["media-type"];
+        EXPECT_EQ(PpdConflicts(DriverPpdPath(ppd), MarkedOptions(attributes)), 0);
+    }
+};
+
+TEST_F(DiscDriverJobTest, GutenprintPrintsTheLabelOnTheCdPage) {
+    struct Case {
+        const char* ppd;
+        std::string media;  // empty: no media type goes with the job
+    };
+    const Case cases[] = {{kR300, ""}, {kIp4200, "CD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppd);
+        std::string queue = AddQueueWithPpd("Disc", DriverPpdPath(std::string(c.ppd) + "-file"));
+        UseQueue(queue);
+        CoverImage = SolidPicture(2200, 2200, 0x000000);
+        auto attributes = Print(queue, DiscTemplate());
+        EXPECT_EQ(attributes["media"], "CD5Inch");
+        EXPECT_EQ(attributes["media-source"], "CD");
+        if (c.media.empty())
+            EXPECT_EQ(attributes.count("media-type"), 0u) << attributes["media-type"];
+        else
+            EXPECT_EQ(attributes["media-type"], c.media);
+        EXPECT_EQ(PpdConflicts(DriverPpdPath(c.ppd), MarkedOptions(attributes)), 0);
+        EXPECT_EQ(OptCurrentTray, L"G");
+        EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
+
+        std::string pdf = OutputPath(queue);
+        EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("329 x 329 pts"), std::string::npos);
+        GrayPixels page = RenderPdf600(pdf);
+        ASSERT_GT(page.width, 0);
+        const double mm = 600 / 25.4;
+        DiscMeasure m = MeasureDisc(page);
+        EXPECT_NEAR((m.left + m.right) / 2 / mm, page.width / 2.0 / mm, 0.05);
+        EXPECT_NEAR((m.top + m.bottom) / 2 / mm, page.height / 2.0 / mm, 0.05);
+        EXPECT_NEAR((m.right - m.left) / mm, 110, kEdgeMm);
+        EXPECT_NEAR((m.bottom - m.top) / mm, 110, kEdgeMm);
+        EXPECT_NEAR((m.holeRight - m.holeLeft) / mm, 41, kEdgeMm);
+        EXPECT_NEAR((m.holeBottom - m.holeTop) / mm, 41, kEdgeMm);
+        EXPECT_NEAR((m.holeLeft + m.holeRight) / 2 / mm, page.width / 2.0 / mm, 0.05);
+
+        ExpectPlainCoverLeavesTheDisc(queue, c.ppd);
+    }
+}
+
+TEST_F(DiscDriverJobTest, EscprPrintsTheLabelOnBorderlessA4WithTheDiscMedia) {
+    std::string queue = AddQueueWithPpd("Disc", DriverPpdPath(std::string(kArtisan) + "-file"));
+    UseQueue(queue);
+    auto attributes = Print(queue, DiscTemplate());
+    EXPECT_EQ(attributes["media"], "TA4");
+    EXPECT_EQ(attributes["media-type"], "CDDVD_HIGH");
+    EXPECT_EQ(attributes.count("media-source"), 0u) << attributes["media-source"];
+    EXPECT_EQ(PpdConflicts(DriverPpdPath(kArtisan), MarkedOptions(attributes)), 0);
+    // The same job with the dialog's A4 would conflict.
+    auto onA4 = MarkedOptions(attributes);
+    onA4["media"] = "A4";
+    EXPECT_GT(PpdConflicts(DriverPpdPath(kArtisan), onA4), 0);
+
+    // At the template's own place: 6.5 mm from the left, 91 mm from the top.
+    std::string pdf = OutputPath(queue);
+    EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("595.2 x 841.8 pts"), std::string::npos);
+    const double mm = 600 / 25.4;
+    const int x0 = 0, y0 = (int)(80 * mm);
+    GrayPixels part = RenderPdf600(pdf, x0, y0, (int)(130 * mm), (int)(130 * mm));
+    ASSERT_GT(part.width, 0);
+    DiscMeasure m = MeasureDisc(part);
+    EXPECT_NEAR((x0 + m.left) / mm, 6.5, kEdgeMm);
+    EXPECT_NEAR((y0 + m.top) / mm, 91.0, kEdgeMm);
+    EXPECT_NEAR((m.right - m.left) / mm, 110, kEdgeMm);
+    EXPECT_NEAR((m.holeRight - m.holeLeft) / mm, 41, kEdgeMm);
+
+    ExpectPlainCoverLeavesTheDisc(queue, kArtisan);
+}
+
+}  // namespace
+}  // namespace print_test
+
+#pragma GCC diagnostic pop
