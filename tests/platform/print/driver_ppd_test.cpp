@@ -6,6 +6,7 @@
 #include "platform/print/choice_map.h"
 #include "platform/print/constraints.h"
 #include "platform/print/disc_pages.h"
+#include "platform/print/printer_device_context.h"
 #include "print_test_support.h"
 
 namespace {
@@ -156,6 +157,26 @@ TEST(DriverPpd, ResolvingKeepsTheDiscMediaAndFindsItsPage) {
     ASSERT_TRUE(mode.mediaType);
     EXPECT_NE(KeywordOf(platform::MediaTypeForNumber(artisan, *mode.mediaType)), "CDDVD_HIGH");
     EXPECT_FALSE(platform::HasConflicts(artisan, mode));
+}
+
+TEST(DriverPpd, JobNeverGoesOutWithConflictingChoices) {
+    // The user picked A4 in the dialog, the template the disc media: the
+    // page is drawn, and the job sent, on the page the disc media allows.
+    DeviceMode mode;
+    mode.paper = "A4";
+    mode.mediaType = platform::kMediaDiscTray;
+    platform::PrinterDeviceContext job(DriverPrinter(kArtisan), mode);
+    EXPECT_EQ(job.mode().paper, "TA4");
+    EXPECT_EQ(job.paper().keyword, "TA4");
+    EXPECT_EQ(job.caps().offsetX, 0);
+    EXPECT_FALSE(platform::HasConflicts(job.printer(), job.mode()));
+
+    // Without the disc media the paper is kept and the media gives way.
+    mode.paper = "TA4";
+    mode.mediaType.reset();
+    platform::PrinterDeviceContext plain(DriverPrinter(kArtisan), mode);
+    EXPECT_EQ(plain.paper().keyword, "TA4");
+    EXPECT_FALSE(platform::HasConflicts(plain.printer(), plain.mode()));
 }
 
 TEST(DriverPpd, GutenprintDiscChoicesGoTogether) {
