@@ -113,12 +113,26 @@ DiscWay DiscWayOf(const platform::Printer& printer) {
 }
 
 void CoverPrinter::OnPrint() {
+    platform::PrintDialog::Preparation prepareFor;
     if (GlobalPrintDialog.GetDefaults())
-        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
-            if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
-                PrepareDeviceMode(*held, *mode);
+        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode()) {
+            // Another printer chosen in the dialog is prepared from the
+            // device mode as the last job left it, never from what was
+            // prepared for this one: its paper, tray and options are its own.
+            const platform::DeviceMode carried = *mode;
+            const std::string held = GlobalPrintDialog.printerName();
+            if (std::optional<platform::Printer> printer = GlobalPrintDialog.LoadCurrentPrinter())
+                PrepareDeviceMode(*printer, *mode);
+            prepareFor = [this, carried, held](const platform::Printer& printer) {
+                platform::DeviceMode mode = carried;
+                if (printer.name != held)
+                    mode.paper.reset();  // a paper of the other printer
+                PrepareDeviceMode(printer, mode);
+                return mode;
+            };
+        }
 
-    if (GlobalPrintDialog.DoModal() != platform::kDialogOk)
+    if (GlobalPrintDialog.DoModal(nullptr, prepareFor) != platform::kDialogOk)
         return;
 
     std::unique_ptr<platform::PrinterDeviceContext> printer = GlobalPrintDialog.CreatePrinterDC();

@@ -1,5 +1,7 @@
 #include "print_test_support.h"
 
+#include "dialog_answer.h"
+
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -204,6 +207,56 @@ std::map<std::string, std::string> FinishedJobAttributes(const std::string& queu
         attributes[line.substr(start, type - start)] = line.substr(equals + 4);
     }
     return attributes;
+}
+
+}  // namespace print_test
+
+namespace print_test {
+namespace {
+
+void FindTreeViews(GtkWidget* widget, gpointer found) {
+    if (GTK_IS_TREE_VIEW(widget))
+        static_cast<std::vector<GtkTreeView*>*>(found)->push_back(GTK_TREE_VIEW(widget));
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), FindTreeViews, found);
+}
+
+// The row whose text in some column is `text`.
+bool FindRow(GtkTreeModel* model, const std::string& text, GtkTreeIter* row) {
+    if (!gtk_tree_model_get_iter_first(model, row))
+        return false;
+    const int columns = gtk_tree_model_get_n_columns(model);
+    do {
+        for (int c = 0; c < columns; ++c) {
+            if (gtk_tree_model_get_column_type(model, c) != G_TYPE_STRING)
+                continue;
+            gchar* value = nullptr;
+            gtk_tree_model_get(model, row, c, &value, -1);
+            bool match = value && text == value;
+            g_free(value);
+            if (match)
+                return true;
+        }
+    } while (gtk_tree_model_iter_next(model, row));
+    return false;
+}
+
+}  // namespace
+
+bool ChoosePrinter(GtkPrintUnixDialog* dialog, const std::string& printer) {
+    std::vector<GtkTreeView*> views;
+    FindTreeViews(GTK_WIDGET(dialog), &views);
+    for (GtkTreeView* view : views) {
+        GtkTreeModel* model = gtk_tree_view_get_model(view);
+        GtkTreeIter row;
+        if (!model || !FindRow(model, printer, &row))
+            continue;
+        GtkTreePath* path = gtk_tree_model_get_path(model, &row);
+        gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+        gtk_tree_path_free(path);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace print_test
