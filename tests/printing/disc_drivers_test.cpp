@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "../platform/print/dialog_answer.h"
 #include "../platform/print/print_test_support.h"
 #include "platform/print/constraints.h"
 #include "platform/print/disc_pages.h"
@@ -326,6 +327,53 @@ TEST_F(DiscDriverJobTest, EscprPrintsTheLabelOnBorderlessA4WithTheDiscMedia) {
     EXPECT_NEAR((m.holeRight - m.holeLeft) / mm, 41, kEdgeMm);
 
     ExpectPlainCoverLeavesTheDisc(queue, kArtisan);
+}
+
+// The way to the disc is the one of the printer the user ends on in GTK's
+// dialog: opened on a tray-paper printer, printed on a driver's.
+class DiscDriverDialogTest : public DiscDriverJobTest {
+  protected:
+    void SetUp() override {
+        DiscDriverJobTest::SetUp();
+        if (!gtk_init_check(nullptr, nullptr))
+            GTEST_SKIP() << "no display";
+        GlobalPrintDialog.AnswerForTests({});  // GTK's own dialog
+    }
+};
+
+TEST_F(DiscDriverDialogTest, TheChosenPrintersWayToTheDisc) {
+    struct Case {
+        const char* ppd;
+        std::map<std::string, std::string> job;
+    };
+    const Case cases[] = {
+        {kIp4200, {{"media", "CD5Inch"}, {"media-source", "CD"}, {"media-type", "CD"}}},
+        {kArtisan, {{"media", "TA4"}, {"media-type", "CDDVD_HIGH"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppd);
+        const std::string first = AddQueue("TrayG", "photo.ppd");
+        const std::string second =
+            AddQueueWithPpd("Disc", DriverPpdPath(std::string(c.ppd) + "-file"));
+        GlobalPrintDialog.HoldForTests(first, platform::DeviceMode{});
+        TemplateList.m_templates = {DiscTemplate()};
+        window.m_selectedTemplate = 0;
+        DialogAnswer answer(
+            first, GTK_RESPONSE_OK,
+            [&](GtkPrintUnixDialog* d) { EXPECT_TRUE(ChoosePrinter(d, second)); }, second);
+        printer.OnPrint();
+        ASSERT_TRUE(answer.answered());
+
+        EXPECT_EQ(LastJob(first), 0);
+        const int job = LastJob(second);
+        ASSERT_GT(job, 0);
+        auto attributes = FinishedJobAttributes(second, job);
+        for (const auto& [name, value] : c.job)
+            EXPECT_EQ(attributes[name], value) << name;
+        EXPECT_EQ(PpdConflicts(DriverPpdPath(c.ppd), MarkedOptions(attributes)), 0);
+        // The first printer's tray taught nothing either.
+        EXPECT_EQ(OptCurrentTray, L"G");
+    }
 }
 
 }  // namespace
