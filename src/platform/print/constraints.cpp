@@ -55,40 +55,40 @@ ChoiceList MarkedOptions(const Printer& printer, const DeviceMode& mode) {
     return options;
 }
 
-// Writes the paper, slot, media type and resolution that `resolved` gives
-// into `mode`; false when one of them is not a choice of the printer.
-bool TakeResolved(const Printer& printer, const ChoiceList& resolved, DeviceMode& mode) {
-    if (const std::string* paper = ValueOf(resolved, "PageSize")) {
-        if (!printer.FindPaper(*paper))
-            return false;
-        mode.paper = *paper;
-    }
-    if (const std::string* slot = ValueOf(resolved, "InputSlot")) {
-        const PrinterChoice* now =
-            mode.defaultSource ? InputSlotForSource(printer, *mode.defaultSource) : nullptr;
-        if (!now || now->keyword != *slot) {
-            int number = SourceForInputSlot(printer, *slot);
+// Writes what libcups changed in `sent` to get `resolved` into `mode`: the
+// paper, slot, media type and resolution into their fields, any other PPD
+// option into its further choices. False when a change is not a choice the
+// mode can hold.
+bool TakeResolved(const Printer& printer, const ChoiceList& sent, const ChoiceList& resolved,
+                  DeviceMode& mode) {
+    for (const auto& [name, value] : resolved) {
+        const std::string* before = ValueOf(sent, name);
+        if (before && *before == value)
+            continue;
+        if (name == "PageSize" || name == "PageRegion") {
+            if (!printer.FindPaper(value))
+                return false;
+            mode.paper = value;
+        } else if (name == "InputSlot") {
+            int number = SourceForInputSlot(printer, value);
             if (number < 0)
                 return false;
             mode.defaultSource = number;
-        }
-    }
-    if (const std::string* type = ValueOf(resolved, "MediaType")) {
-        const PrinterChoice* now =
-            mode.mediaType ? MediaTypeForNumber(printer, *mode.mediaType) : nullptr;
-        if (!now || now->keyword != *type) {
-            int number = NumberForMediaType(printer, *type);
+        } else if (name == "MediaType") {
+            int number = NumberForMediaType(printer, value);
             if (number < 0)
                 return false;
             mode.mediaType = number;
-        }
-    }
-    if (const std::string* keyword = ValueOf(resolved, "Resolution")) {
-        const Resolution* r = printer.FindResolution(*keyword);
-        if (!r)
-            return false;
-        if (r->keyword != JobResolution(printer, mode).keyword)
+        } else if (name == "Resolution") {
+            const Resolution* r = printer.FindResolution(value);
+            if (!r)
+                return false;
             mode.printQuality = r->x;
+        } else if (before) {
+            return false;  // one of the job's own IPP options
+        } else {
+            mode.ppdChoices.emplace_back(name, value);
+        }
     }
     return true;
 }
@@ -127,19 +127,24 @@ bool HasConflicts(const Printer& printer, const DeviceMode& mode) {
 }
 
 bool ResolveConflicts(const Printer& printer, DeviceMode& mode, std::string_view keep) {
-    if (!HasConflicts(printer, mode))
+    DeviceMode start = mode;
+    start.ppdChoices.clear();
+    if (!HasConflicts(printer, start)) {
+        mode = start;
         return true;
+    }
     // First what libcups changes around the option to keep, then around any.
+    const ChoiceList sent = MarkedOptions(printer, start);
     for (std::string_view kept : {keep, std::string_view()}) {
-        std::optional<ChoiceList> resolved =
-            printer.constraints->Resolve(MarkedOptions(printer, mode), kept);
-        DeviceMode tried = mode;
-        if (resolved && TakeResolved(printer, *resolved, tried) && !HasConflicts(printer, tried)) {
+        std::optional<ChoiceList> resolved = printer.constraints->Resolve(sent, kept);
+        DeviceMode tried = start;
+        if (resolved && TakeResolved(printer, sent, *resolved, tried) &&
+            !HasConflicts(printer, tried)) {
             mode = tried;
             return true;
         }
     }
-    DeviceMode defaults = mode;
+    DeviceMode defaults = start;
     defaults.paper.reset();
     defaults.defaultSource.reset();
     defaults.mediaType.reset();

@@ -45,12 +45,13 @@ class PpdConstraints {
 // The options a job of `mode` marks on the printer's PPD (JobOptions).
 bool HasConflicts(const Printer& printer, const DeviceMode& mode);
 
-// Lifts the conflicts among the paper, input slot, media type and
-// resolution of `mode`, as libcups resolves them, keeping the PPD option
-// `keep` ("MediaType", "PageSize") where that is enough. When no resolution
-// fits the mode, the template's choices give way to the printer's defaults.
-// False when even the printer's defaults conflict (a broken PPD); `mode` is
-// then left as it was.
+// Lifts the conflicts of a job of `mode`, as libcups resolves them, keeping
+// the PPD option `keep` ("MediaType", "PageSize") where that is enough:
+// what libcups changes goes into the mode's paper, source, media type and
+// resolution, and other PPD options into its further choices (worked out
+// anew each time). When no resolution fits the mode, the template's choices
+// give way to the printer's defaults. False when even the printer's
+// defaults conflict (a broken PPD); `mode` is then left as it was.
 bool ResolveConflicts(const Printer& printer, DeviceMode& mode, std::string_view keep);
 
 }  // namespace platform

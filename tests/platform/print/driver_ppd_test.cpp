@@ -1,7 +1,10 @@
 // Disc printing as the drivers Debian ships describe it: Gutenprint's disc
 // pages and disc slot, ESC/P-R's disc media that its constraints allow
-// only on the borderless A4 page.
+// only on the borderless A4 page; and the resolution of constraints, on
+// those PPDs and on small ones of our own.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/print/choice_map.h"
 #include "platform/print/constraints.h"
@@ -202,6 +205,29 @@ TEST(DriverPpd, PrinterWithoutDescriptionHasNoConstraints) {
     mode.mediaType = platform::kMediaDiscTray;
     EXPECT_FALSE(platform::HasConflicts(printer, mode));
     EXPECT_TRUE(platform::ResolveConflicts(printer, mode, "MediaType"));
+}
+
+TEST(DriverPpd, OtherOptionsThatLiftAConstraintGoWithTheJob) {
+    // Glossy paper does not go through the duplexer, which is on by
+    // default: the duplexer is turned off, the paper stays.
+    Printer duplex = print_test::PpdPrinter("duplex.ppd");
+    DeviceMode mode;
+    mode.mediaType = 3;  // glossy
+    ASSERT_TRUE(platform::HasConflicts(duplex, mode));
+    ASSERT_TRUE(platform::ResolveConflicts(duplex, mode, "PageSize"));
+    EXPECT_EQ(mode.mediaType, 3);
+    using Choices = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(mode.ppdChoices, (Choices{{"Duplex", "None"}}));
+    EXPECT_FALSE(platform::HasConflicts(duplex, mode));
+    platform::JobOptionList options = platform::JobOptions(duplex, mode);
+    EXPECT_NE(std::find(options.begin(), options.end(),
+                        std::pair<std::string, std::string>("Duplex", "None")),
+              options.end());
+
+    // Worked out anew: plain paper needs none of it.
+    mode.mediaType.reset();
+    ASSERT_TRUE(platform::ResolveConflicts(duplex, mode, "PageSize"));
+    EXPECT_TRUE(mode.ppdChoices.empty());
 }
 
 TEST(DriverPpd, ConflictingDefaultsCannotBeResolved) {
