@@ -1,6 +1,8 @@
 // Runs of the real Brisko2 executable in an installation folder of its own,
 // beside a stand-in product that notes each start in a marker file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -49,6 +51,8 @@ class Brisko2Test : public ::testing::Test {
         setenv("PLAKATO_TEST_BOX_ANSWERS", "", 1);
     }
     void TearDown() override {
+        if (descendants_ >= 0)
+            close(descendants_);
         testservers::LoopbackServer::ClearHookEnvironment();
         for (const char* name :
              {"TMPDIR", "PLAKATO_TEST_BOX_LOG", "PLAKATO_TEST_BOX_ANSWERS", "PKEXEC_UID"}) {
@@ -73,10 +77,35 @@ class Brisko2Test : public ::testing::Test {
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         started_ = Now();
+        // Brisko2 and every program it starts hold the pipe's write end, so
+        // its read end ends only when all of them have ended.
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], kDescendantsFd);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        if (descendants_ >= 0)
+            close(descendants_);
+        descendants_ = ends[0];
         return pid;
     }
+    // Waits until the last Brisko2 started and everything it started have
+    // ended; false when they still run after `seconds`.
+    bool AllStartedProgramsEnded(int seconds = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        char buffer[64];
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{descendants_, POLLIN, 0};
+            if (poll(&p, 1, 100) > 0 && read(descendants_, buffer, sizeof buffer) == 0)
+                return true;
+        }
+        return false;
+    }
+
     // Runs Brisko2 to its end and returns its exit status.
     int Run(const std::vector<std::string>& arguments, const std::string& answers = "") {
         setenv("PLAKATO_TEST_BOX_ANSWERS", answers.c_str(), 1);
@@ -113,6 +142,8 @@ class Brisko2Test : public ::testing::Test {
     std::string marker_;
     testservers::LoopbackServer server_;
     double started_ = 0;
+    static constexpr int kDescendantsFd = 100;
+    int descendants_ = -1;
 };
 
 TEST_F(Brisko2Test, UpdateAppliesTheScriptAfterTwoSecondsAndRelaunches) {
@@ -197,7 +228,7 @@ TEST_F(Brisko2Test, MediaInformationIsFetchedWithoutARelaunch) {
     const bool wide = IsSystem64Bit();
     EXPECT_EQ(App("mi64"), wide ? "64" : "<missing>");
     EXPECT_EQ(App("mi32"), wide ? "<missing>" : "32");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(AllStartedProgramsEnded());
     EXPECT_EQ(App("marker"), "<missing>");
 }
 
