@@ -233,17 +233,13 @@ class DiscDriverJobTest : public DiscDriverTest {
         return attributes;
     }
 
-    // The options the job went out with, under the names libcups marks.
+    // The options the job went out with, as libcups marks them.
     static std::map<std::string, std::string> MarkedOptions(
         std::map<std::string, std::string> attributes) {
         std::map<std::string, std::string> options;
-        for (const char* name : {"media", "media-source", "media-type", "InputSlot", "MediaType"})
+        for (const char* name : {"media", "InputSlot", "MediaType"})
             if (attributes.count(name))
                 options[name] = attributes[name];
-        if (options.count("media-source"))
-            options["InputSlot"] = options["media-source"];
-        if (options.count("media-type"))
-            options["MediaType"] = options["media-type"];
         return options;
     }
 
@@ -254,8 +250,8 @@ class DiscDriverJobTest : public DiscDriverTest {
         auto attributes = Print(queue, MakeTemplate(COORD_AUTO, 0, 120, 120));
         platform::Printer p = DriverPrinter(ppd);
         EXPECT_EQ(attributes["media"], p.defaultPaper);
-        EXPECT_EQ(attributes.count("media-source"), 0u) << attributes["media-source"];
-        EXPECT_EQ(attributes.count("media-type"), 0u) << attributes["media-type"];
+        for (const char* name : {"media-source", "InputSlot", "media-type", "MediaType"})
+            EXPECT_EQ(attributes.count(name), 0u) << name << " " << attributes[name];
         EXPECT_EQ(PpdConflicts(DriverPpdPath(ppd), MarkedOptions(attributes)), 0);
     }
 };
@@ -273,11 +269,14 @@ TEST_F(DiscDriverJobTest, GutenprintPrintsTheLabelOnTheCdPage) {
         CoverImage = SolidPicture(2200, 2200, 0x000000);
         auto attributes = Print(queue, DiscTemplate());
         EXPECT_EQ(attributes["media"], "CD5Inch");
+        EXPECT_EQ(attributes["InputSlot"], "CD");
         EXPECT_EQ(attributes["media-source"], "CD");
-        if (c.media.empty())
-            EXPECT_EQ(attributes.count("media-type"), 0u) << attributes["media-type"];
-        else
+        if (c.media.empty()) {
+            EXPECT_EQ(attributes.count("MediaType"), 0u) << attributes["MediaType"];
+        } else {
+            EXPECT_EQ(attributes["MediaType"], c.media);
             EXPECT_EQ(attributes["media-type"], c.media);
+        }
         EXPECT_EQ(PpdConflicts(DriverPpdPath(c.ppd), MarkedOptions(attributes)), 0);
         EXPECT_EQ(OptCurrentTray, L"G");
         EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
@@ -305,8 +304,9 @@ TEST_F(DiscDriverJobTest, EscprPrintsTheLabelOnBorderlessA4WithTheDiscMedia) {
     UseQueue(queue);
     auto attributes = Print(queue, DiscTemplate());
     EXPECT_EQ(attributes["media"], "TA4");
+    EXPECT_EQ(attributes["MediaType"], "CDDVD_HIGH");
     EXPECT_EQ(attributes["media-type"], "CDDVD_HIGH");
-    EXPECT_EQ(attributes.count("media-source"), 0u) << attributes["media-source"];
+    EXPECT_EQ(attributes.count("InputSlot"), 0u) << attributes["InputSlot"];
     EXPECT_EQ(PpdConflicts(DriverPpdPath(kArtisan), MarkedOptions(attributes)), 0);
     // The same job with the dialog's A4 would conflict.
     auto onA4 = MarkedOptions(attributes);
@@ -347,8 +347,8 @@ TEST_F(DiscDriverDialogTest, TheChosenPrintersWayToTheDisc) {
         std::map<std::string, std::string> job;
     };
     const Case cases[] = {
-        {kIp4200, {{"media", "CD5Inch"}, {"media-source", "CD"}, {"media-type", "CD"}}},
-        {kArtisan, {{"media", "TA4"}, {"media-type", "CDDVD_HIGH"}}},
+        {kIp4200, {{"media", "CD5Inch"}, {"InputSlot", "CD"}, {"MediaType", "CD"}}},
+        {kArtisan, {{"media", "TA4"}, {"MediaType", "CDDVD_HIGH"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ppd);
