@@ -42,7 +42,8 @@ class PpdConstraints {
     ppd_file_s* ppd_;
 };
 
-// The options a job of `mode` marks on the printer's PPD (JobOptions).
+// True when the options a job of `mode` goes out with (JobOptions) break a
+// constraint of the printer's PPD. A printer without a PPD has none.
 bool HasConflicts(const Printer& printer, const DeviceMode& mode);
 
 // Lifts the conflicts of a job of `mode`, as libcups resolves them, keeping
