@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "config/options.h"
+#include "platform/gfx/page_picture.h"
 #include "platform/image/kit.h"
 #include "printing/cover_geometry.h"
 #include "printing/cover_printer.h"
@@ -99,6 +100,35 @@ bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, const CoverGeometry&
     return true;
 }
 
+// A printed page: the picture at its own resolution, placed with a
+// transformation on the cover's exact place and cut by clip paths (the
+// spine's bands, the disc's ring), stored in the page once. False without
+// the memory for it.
+bool DrawPlacedPicture(const CxImage& image, DeviceContext& dc, const CoverTemplate& t,
+                       const CoverGeometry& g) {
+    using platform::PictureClip;
+    using platform::RectF;
+    const RectF& place = g.place;
+    // Never more pixels than the printer's dots over the cover.
+    const platform::PagePicture picture =
+        PagePictureOf(image, static_cast<int>(std::ceil(place.width())),
+                      static_cast<int>(std::ceil(place.height())));
+    if (!picture.ok())
+        return false;
+    const RectF whole{0, 0, 1.0 * picture.width(), 1.0 * picture.height()};
+    if (t.Label != 0) {
+        picture.Draw(dc, whole, place, PictureClip::Ring(place, g.exactHole));
+    } else if (t.SpineTransformation != 0 && !g.spineBands.empty()) {
+        for (const SpineBand& band : g.spineBands) {
+            const RectF rows{0, 1.0 * band.sourceTop, whole.right, 1.0 * band.sourceBottom};
+            picture.Draw(dc, rows, band.exactTarget, PictureClip::Rect(band.exactTarget));
+        }
+    } else {
+        picture.Draw(dc, whole, place, PictureClip::Rect(place));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CoverPrinter::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
@@ -128,9 +158,21 @@ bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateInd
         return true;
     const CoverTemplate& t = templates[templateIndex];
     // Drawn in the printable area's coordinates.
+    // The exact place of the layout that gave `cover`; a rectangle of
+    // another layout is placed as it is.
+    const CoverLayout* layout = nullptr;
+    for (const CoverLayout* l : {&m_frontLayout, &m_secondLayout})
+        if (cover == platform::Rect::from_size(l->x, l->y, l->width, l->height) &&
+            l->holeSize == holeSize)
+            layout = l;
+    const ExactPlace exact{
+        layout ? layout->exact.translated(-m_printOffset.x, -m_printOffset.y)
+               : platform::RectF::from(cover.translated(-m_printOffset.x, -m_printOffset.y)),
+        layout ? layout->exactHoleSize : 1.0 * holeSize};
     const CoverGeometry g =
         ComputeCoverGeometry(t, scale, cover.translated(-m_printOffset.x, -m_printOffset.y),
-                             m_printableSize, ImagePixelHeight(image), holeSize);
+                             m_printableSize, ImagePixelHeight(image), holeSize, &exact);
+    const bool vector = platform::IsVectorPage(dc);
     const int L = g.cover.left;
     const int T = g.cover.top;
     const int W = g.cover.width();
@@ -140,7 +182,11 @@ bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateInd
     dc.SelectPen(Pen::Solid(0x000000));
     dc.SelectBrush(Brush::Null());
     bool drawn = true;
-    if (t.Label == 0) {
+    if (vector) {
+        if (t.Label == 0)
+            platform::FillFrame(dc, g.place, 1.0, 0x000000);
+        drawn = DrawPlacedPicture(image, dc, t, g);
+    } else if (t.Label == 0) {
         dc.Rectangle(L - 1, T - 1, L + W + 1, T + H + 1);
         if (t.SpineTransformation == 0)
             PaintImageKeyed(image, dc, L, T, W, H);

@@ -33,6 +33,7 @@ class ChosenPrinterTest : public PrintingTest {
         PrintingTest::TearDown();
     }
     static std::string TemplateFile() { return platform::ToUtf8(UserTemplateFilePath()); }
+    OwnAppFolder appFolder;
 };
 
 TEST_F(ChosenPrinterTest, TheJobGoesOutWithTheChosenPrintersOwnChoices) {

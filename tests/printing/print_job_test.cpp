@@ -34,6 +34,7 @@ class DeviceModeTest : public PrintingTest {
     }
 
     platform::Printer photo = PpdPrinter("photo.ppd");
+    OwnAppFolder appFolder;
 };
 
 TEST_F(DeviceModeTest, WritesTheTemplatesPrinterSettings) {

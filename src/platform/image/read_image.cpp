@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -21,6 +22,49 @@ bool LoadInto(CxImage& image, platform::ImageInput& input, int format) {
     }
     image.Swap(loaded);
     return true;
+}
+
+// A JPEG file is read whole, decoded from those bytes and kept with the
+// picture, so that what prints is exactly what was decoded. Larger files
+// are decoded as they are read and keep nothing.
+constexpr size_t kMaxKeptJpegBytes = 64u << 20;
+
+// The number of colour components of the JPEG's frame, 0 when the bytes
+// hold no frame header before the first scan. Only grey and colour (1 and
+// 3) go to a page as they are: a page's reader takes CMYK JPEGs as plain
+// ink values, while Adobe writes them inverted.
+int FrameComponents(const std::vector<uint8_t>& b) {
+    size_t i = 2;  // after the start-of-image marker
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF)
+            return 0;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        const size_t length = (size_t{b[i + 2]} << 8) | b[i + 3];
+        if (length < 2)
+            return 0;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                           marker != 0xC8 && marker != 0xCC;
+        if (frame)
+            return length >= 8 && i + 9 < b.size() ? b[i + 9] : 0;
+        if (marker == 0xDA)  // a scan before any frame
+            return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
+std::shared_ptr<platform::EncodedPicture> ReadJpegBytes(std::FILE* file) {
+    auto encoded = std::make_shared<platform::EncodedPicture>();
+    platform::ImageInput input(file);
+    if (!input.ReadAll(encoded->bytes, kMaxKeptJpegBytes))
+        return nullptr;
+    static std::atomic<uint64_t> last{0};
+    encoded->id = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return encoded;
 }
 
 struct FileCloser {
@@ -48,6 +92,24 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native->c_str(), "rb"));
     if (!file) {
         return false;
+    }
+    if (format == platform::kImageJpeg) {
+        if (std::shared_ptr<platform::EncodedPicture> encoded = ReadJpegBytes(file.get())) {
+            platform::ImageInput bytes(encoded->bytes);
+            CxImage loaded;
+            if (!platform::DecodeImage(bytes, format, loaded))
+                return false;
+            const int components = FrameComponents(encoded->bytes);
+            if (components == 1 || components == 3) {
+                encoded->width = loaded.Width();
+                encoded->height = loaded.Height();
+                loaded.SetEncoded(std::move(encoded));
+            }
+            image.Swap(loaded);
+            return true;
+        }
+        if (std::fseek(file.get(), 0, SEEK_SET) != 0)
+            return false;
     }
     platform::ImageInput input(file.get());
     return LoadInto(image, input, format);
