@@ -7,16 +7,14 @@
 #include "platform/files/file_exists.h"
 #include "platform/files/native_path.h"
 #include "platform/text/codecs.h"
-#include "platform/text/fold.h"
 
 std::mutex AppPathMutex;
+
+const wchar_t* const kInstallMarkerName = L"Plakato.installed";
 
 namespace {
 
 std::wstring appFolder;
-
-// Where a system-wide installation puts its programs.
-const std::wstring kInstallationRoot = L"/opt";
 
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.rfind(L'/');
@@ -44,9 +42,7 @@ void SetAppFolderForTest(const std::wstring& folder) {
 #endif
 
 bool IsInstalled() {
-    const std::wstring folder = platform::FoldAZ(GetAppFolder());
-    const std::wstring root = platform::FoldAZ(kInstallationRoot);
-    return folder.compare(0, root.size(), root) == 0;
+    return FileExists(GetAppFolder() + L"/" + kInstallMarkerName);
 }
 
 const std::wstring& GetDocumentsFolder() {

@@ -13,8 +13,13 @@ extern std::mutex AppPathMutex;
 // never changed afterwards, so the reference stays valid.
 const std::wstring& GetAppFolder();
 
-// True when the program folder begins with the system installation root
-// (/opt); a plain prefix test of texts folded in A-Z only.
+// The file the installation puts beside the programs; a build tree or a
+// portable copy has none.
+extern const wchar_t* const kInstallMarkerName;
+
+// True when the program runs from an installation: its folder holds the
+// install marker. An installed program keeps the user's data in the
+// documents folder, a portable one beside itself.
 bool IsInstalled();
 
 // The user's documents folder (XDG), without a trailing "/"; its subfolder

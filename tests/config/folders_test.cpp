@@ -29,25 +29,30 @@ TEST(GetAppFolder, IsTheFolderOfTheProgramFromEveryThread) {
     EXPECT_EQ(&GetAppFolder(), &GetAppFolder());
 }
 
-TEST(IsInstalled, PlainPrefixOfTheInstallationRoot) {
+TEST(IsInstalled, OnlyBesideTheInstallMarker) {
+    testing_support::TempFolder folder;
+    std::filesystem::create_directories(folder.NativePath("opt/plakato"));
+    std::filesystem::create_directories(folder.NativePath("build/bin"));
+    folder.WriteBytes("opt/plakato/Plakato.installed", "");
+    folder.WriteBytes("build/bin/Plakato.installed.bak", "");
     struct Case {
-        const wchar_t* folder;
+        std::wstring folder;
         bool installed;
     };
     const Case cases[] = {
-        {L"/opt/plakato", true},
-        {L"/OPT/Plakato", true},     // A-Z fold
-        {L"/optional/tools", true},  // a plain prefix test
-        {L"/opt", true},
-        {L"/home/anna/plakato", false},
-        {L"/op", false},
-        {L"/\u00F6pt", false},
+        {folder.Path("opt/plakato"), true},
+        {folder.Path("build/bin"), false},  // a build tree has no marker
+        {folder.Path("opt"), false},        // not the folder that holds it
+        {L"/opt/plakato-nowhere", false},   // where it lies does not count
+        {L"/optical", false},
     };
     for (const Case& c : cases) {
         SetAppFolderForTest(c.folder);
         EXPECT_EQ(IsInstalled(), c.installed) << platform::ToUtf8(c.folder);
     }
+    EXPECT_STREQ(kInstallMarkerName, L"Plakato.installed");
     SetAppFolderForTest(L"");
+    EXPECT_FALSE(IsInstalled());  // the test program runs from the build tree
 }
 
 TEST(GetDocumentsFolder, TheUsersDocumentsFolderWithPlakatoBelowIt) {

@@ -236,9 +236,9 @@ TEST_F(Settings, FileBytesAndLoading) {
 }
 
 TEST_F(Settings, InstalledProgramsKeepThemInTheDocumentsFolder) {
-    SetAppFolderForTest(L"/opt/plakato");
+    folder.WriteBytes("Plakato.installed", "");
     EXPECT_EQ(GetSettingsPath(), GetDocumentsFolder() + L"/Plakato/Plakato.cfg");
-    SetAppFolderForTest(folder.path());
+    std::filesystem::remove(folder.NativePath("Plakato.installed"));
     EXPECT_EQ(GetSettingsPath(), folder.Path("Plakato.cfg"));
 }
 

@@ -70,6 +70,11 @@ PangoLayout* MakeLayout(cairo_t* cr, const Font& font, const LayoutText& text) {
     pango_font_description_free(desc);
 
     pango_layout_set_text(layout, text.utf8.data(), static_cast<int>(text.utf8.size()));
+    // Right-to-left text (Arabic) keeps the alignment it is drawn with, as
+    // GDI's DrawText does: Pango would otherwise flip a left alignment to the
+    // right and put the text under a tile's icon. The words themselves still
+    // run right to left.
+    pango_layout_set_auto_dir(layout, FALSE);
     if (text.underline_begin >= 0) {
         PangoAttrList* attrs = pango_attr_list_new();
         PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
