@@ -243,6 +243,9 @@ void PagePicture::Draw(DeviceContext& dc, const RectF& source, const RectF& dest
         return;
 
     cairo_save(cr);
+    // Without antialiasing Cairo rounds a clip to whole units of the page
+    // (points, for a PDF): the picture's edges would snap to them.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_new_path(cr);
     if (clip.kind == PictureClip::Kind::Ring) {
         AddEllipse(cr, clip.outer);
@@ -269,6 +272,7 @@ void FillFrame(DeviceContext& dc, const RectF& inside, double width, COLORREF co
     if (!cr || inside.is_empty() || !(width > 0))
         return;
     cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_new_path(cr);
     cairo_rectangle(cr, inside.left - width, inside.top - width, inside.width() + 2 * width,
                     inside.height() + 2 * width);

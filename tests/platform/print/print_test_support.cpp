@@ -165,6 +165,28 @@ GrayPixels RenderPdf600(const std::string& pdf, int x, int y, int w, int h) {
     return page;
 }
 
+RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h) {
+    std::string out =
+        Run({"pdftoppm", "-r", std::to_string(dpi), "-singlefile", "-x", std::to_string(x), "-y",
+             std::to_string(y), "-W", std::to_string(w), "-H", std::to_string(h), pdf});
+    std::istringstream in(out);
+    std::string magic;
+    RgbPixels page;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(maxValue, 255);
+    std::streamoff start = in.tellg();
+    if (start > 0 && size_t(start) <= out.size())
+        page.data = out.substr(size_t(start));
+    if (page.data.size() < size_t(page.width) * size_t(page.height) * 3) {
+        ADD_FAILURE() << "pdftoppm gave " << page.data.size() << " bytes";
+        page.width = page.height = 0;
+    }
+    return page;
+}
+
 std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job) {
     // cupsd prints in the background; wait until the job has left the queue.
     for (int tries = 0; tries < 600; ++tries) {

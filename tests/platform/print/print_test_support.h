@@ -53,4 +53,17 @@ struct GrayPixels {
 // The part of w x h pixels from (x, y); the whole page when w is 0.
 GrayPixels RenderPdf600(const std::string& pdf, int x = 0, int y = 0, int w = 0, int h = 0);
 
+// Colour pixels of the first page at `dpi`, antialiased, w x h of them from
+// (x, y) (in pixels at that resolution).
+struct RgbPixels {
+    int width = 0;
+    int height = 0;
+    std::string data;  // three bytes per pixel, rows top-down
+
+    const unsigned char* At(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(data.data()) + (size_t(y) * width + x) * 3;
+    }
+};
+RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h);
+
 }  // namespace print_test
