@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "../platform/print/dialog_answer.h"
 #include "../platform/print/print_test_support.h"
@@ -15,6 +17,7 @@
 #include "platform/text/codecs.h"
 #include "print_fixture.h"
 #include "templates/disc_tray.h"
+#include "templates/template_file.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -71,6 +74,11 @@ class DiscDriverTest : public PrintingTest {
         return mode;
     }
     static std::string Keyword(const platform::PrinterChoice* c) { return c ? c->keyword : ""; }
+    static bool TemplateFileSaved() {
+        return access(platform::ToUtf8(UserTemplateFilePath()).c_str(), F_OK) == 0;
+    }
+
+    OwnAppFolder appFolder;
 };
 
 TEST_F(DiscDriverTest, EachPrinterHasItsWayToTheDisc) {
@@ -119,6 +127,7 @@ TEST_F(DiscDriverTest, DeviceModeForEachDriver) {
         EXPECT_EQ(OptCurrentTray, L"E");
         EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
         EXPECT_EQ(TemplateList.m_templates[0].Y, 91.0);
+        EXPECT_FALSE(TemplateFileSaved());
 
         // A plain cover afterwards takes none of it.
         platform::DeviceMode plain = Prepare(p, MakeTemplate(COORD_AUTO, 0, 120, 120), mode);
@@ -161,53 +170,87 @@ TEST_F(DiscDriverTest, LabelIsCentredOnADiscPage) {
         EXPECT_EQ(layout.width, c.expected.width);
         EXPECT_EQ(layout.height, c.expected.height);
         EXPECT_EQ(layout.holeSize, c.expected.holeSize);
+        // Where the picture goes: the template's millimetres, unrounded.
+        const double across = c.t.Width / 25.4 * 720;
+        EXPECT_NEAR(layout.exact.width(), across, 1e-9);
+        if (c.discPage) {
+            EXPECT_NEAR(layout.exact.left, (3290 - across) / 2, 1e-9);
+            EXPECT_NEAR(layout.exact.top, (3290 - across) / 2, 1e-9);
+        }
     }
 }
 
-// The dark area of a rendered page: its bounding box and the white hole
-// around its centre, in pixels at `dpi`.
+// A black disc label on white, rendered antialiased: its outline and its
+// hole across and down its middle, in pixels of the render, to a fraction
+// of a pixel (each edge is where the darkness of the pixels around it adds
+// up to).
 struct DiscMeasure {
-    double left = 0, top = 0, right = 0, bottom = 0;  // the disc, edges
+    double left = 0, right = 0, top = 0, bottom = 0;
     double holeLeft = 0, holeRight = 0, holeTop = 0, holeBottom = 0;
 };
 
-DiscMeasure MeasureDisc(const GrayPixels& page) {
-    DiscMeasure m;
+// Darkness of the samples [from, to) summed; a sample is 0 (white) to 1.
+double Darkness(const std::vector<int>& line, int from, int to) {
+    double sum = 0;
+    for (int i = std::max(0, from); i < std::min(to, int(line.size())); ++i)
+        sum += (255 - line[i]) / 255.0;
+    return sum;
+}
+
+// The edges of the line's dark runs: outer left, hole left, hole right,
+// outer right. Each is measured over the few samples around the first one
+// past half dark.
+std::array<double, 4> LineEdges(const std::vector<int>& line) {
+    const int n = int(line.size());
+    auto dark = [&](int i) { return line[i] < 128; };
+    int a = 0;
+    while (a < n && !dark(a))
+        ++a;
+    int d = n - 1;
+    while (d >= 0 && !dark(d))
+        --d;
+    int b = (a + d) / 2, c = b;  // the hole, from the middle outwards
+    while (b > a && !dark(b - 1))
+        --b;
+    while (c < d && !dark(c + 1))
+        ++c;
+    if (a >= n || d < 0)
+        return {};
+    const int w = 4;
+    return {a + w - Darkness(line, a - w, a + w), b - w + Darkness(line, b - w, b + w),
+            c + 1 + w - Darkness(line, c + 1 - w, c + 1 + w),
+            d + 1 - w + Darkness(line, d + 1 - w, d + 1 + w)};
+}
+
+DiscMeasure MeasureDisc(const RgbPixels& page) {
+    // The middle, from the dark pixels' extent.
     int left = page.width, right = -1, top = page.height, bottom = -1;
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x)
-            if (page.At(x, y) < 128) {
+            if (page.At(x, y)[0] < 128) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+    DiscMeasure m;
     if (right < 0)
         return m;
-    m.left = left;
-    m.right = right + 1;
-    m.top = top;
-    m.bottom = bottom + 1;
-    int cx = (left + right + 1) / 2, cy = (top + bottom + 1) / 2;
-    int x0 = cx, x1 = cx, y0 = cy, y1 = cy;
-    while (x0 > left && page.At(x0 - 1, cy) >= 128)
-        --x0;
-    while (x1 < right && page.At(x1 + 1, cy) >= 128)
-        ++x1;
-    while (y0 > top && page.At(cx, y0 - 1) >= 128)
-        --y0;
-    while (y1 < bottom && page.At(cx, y1 + 1) >= 128)
-        ++y1;
-    m.holeLeft = x0;
-    m.holeRight = x1 + 1;
-    m.holeTop = y0;
-    m.holeBottom = y1 + 1;
+    const int cx = (left + right + 1) / 2, cy = (top + bottom + 1) / 2;
+    std::vector<int> row, column;
+    for (int x = 0; x < page.width; ++x)
+        row.push_back(page.At(x, cy)[0]);
+    for (int y = 0; y < page.height; ++y)
+        column.push_back(page.At(cx, y)[0]);
+    const auto across = LineEdges(row);
+    const auto down = LineEdges(column);
+    m = {across[0], across[3], down[0], down[3], across[1], across[2], down[1], down[2]};
     return m;
 }
 
-// The label's edges lie within a PDF point of their place: the page's
-// pictures are placed to whole points.
-constexpr double kEdgeMm = 25.4 / 72;
+// Edges measured at 600 dpi, each to a fraction of a pixel: within 0.02 mm
+// of the template's millimetres.
+constexpr double kEdgeMm = 0.02;
 
 class DiscDriverJobTest : public DiscDriverTest {
   protected:
@@ -216,8 +259,7 @@ class DiscDriverJobTest : public DiscDriverTest {
         ASSERT_TRUE(UsePrivateCupsd());
         OptMaskPrintJobName = 0;
         window.m_coverFileName = L"disc.jpg";
-        // Fine enough that the disc's mask keeps its hole to 0.05 mm.
-        CoverImage = SolidPicture(2200, 2200, 0x000000);
+        CoverImage = SolidPicture(60, 60, 0x000000);
     }
 
     // Prints `t` on `queue`; gives the job's attributes.
@@ -266,7 +308,7 @@ TEST_F(DiscDriverJobTest, GutenprintPrintsTheLabelOnTheCdPage) {
         SCOPED_TRACE(c.ppd);
         std::string queue = AddQueueWithPpd("Disc", DriverPpdPath(std::string(c.ppd) + "-file"));
         UseQueue(queue);
-        CoverImage = SolidPicture(2200, 2200, 0x000000);
+        CoverImage = SolidPicture(60, 60, 0x000000);
         auto attributes = Print(queue, DiscTemplate());
         EXPECT_EQ(attributes["media"], "CD5Inch");
         EXPECT_EQ(attributes["InputSlot"], "CD");
@@ -280,20 +322,24 @@ TEST_F(DiscDriverJobTest, GutenprintPrintsTheLabelOnTheCdPage) {
         EXPECT_EQ(PpdConflicts(DriverPpdPath(c.ppd), MarkedOptions(attributes)), 0);
         EXPECT_EQ(OptCurrentTray, L"G");
         EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
+        EXPECT_FALSE(TemplateFileSaved());
 
         std::string pdf = OutputPath(queue);
         EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("329 x 329 pts"), std::string::npos);
-        GrayPixels page = RenderPdf600(pdf);
-        ASSERT_GT(page.width, 0);
+        const int side = int(std::lround(329 / 72.0 * 600));
+        RgbPixels page = RenderPdfRgb(pdf, 600, 0, 0, side, side);
+        ASSERT_EQ(page.width, side);
         const double mm = 600 / 25.4;
         DiscMeasure m = MeasureDisc(page);
-        EXPECT_NEAR((m.left + m.right) / 2 / mm, page.width / 2.0 / mm, 0.05);
-        EXPECT_NEAR((m.top + m.bottom) / 2 / mm, page.height / 2.0 / mm, 0.05);
+        const double centre = 329 / 72.0 * 600 / 2;
+        EXPECT_NEAR((m.left + m.right) / 2 / mm, centre / mm, 0.05);
+        EXPECT_NEAR((m.top + m.bottom) / 2 / mm, centre / mm, 0.05);
         EXPECT_NEAR((m.right - m.left) / mm, 110, kEdgeMm);
         EXPECT_NEAR((m.bottom - m.top) / mm, 110, kEdgeMm);
         EXPECT_NEAR((m.holeRight - m.holeLeft) / mm, 41, kEdgeMm);
         EXPECT_NEAR((m.holeBottom - m.holeTop) / mm, 41, kEdgeMm);
-        EXPECT_NEAR((m.holeLeft + m.holeRight) / 2 / mm, page.width / 2.0 / mm, 0.05);
+        EXPECT_NEAR((m.holeLeft + m.holeRight) / 2 / mm, centre / mm, 0.05);
+        EXPECT_NEAR((m.holeTop + m.holeBottom) / 2 / mm, centre / mm, 0.05);
 
         ExpectPlainCoverLeavesTheDisc(queue, c.ppd);
     }
@@ -318,7 +364,7 @@ TEST_F(DiscDriverJobTest, EscprPrintsTheLabelOnBorderlessA4WithTheDiscMedia) {
     EXPECT_NE(print_test::Run({"pdfinfo", pdf}).find("595.2 x 841.8 pts"), std::string::npos);
     const double mm = 600 / 25.4;
     const int x0 = 0, y0 = (int)(80 * mm);
-    GrayPixels part = RenderPdf600(pdf, x0, y0, (int)(130 * mm), (int)(130 * mm));
+    RgbPixels part = RenderPdfRgb(pdf, 600, x0, y0, (int)(130 * mm), (int)(130 * mm));
     ASSERT_GT(part.width, 0);
     DiscMeasure m = MeasureDisc(part);
     EXPECT_NEAR((x0 + m.left) / mm, 6.5, kEdgeMm);
