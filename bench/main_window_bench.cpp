@@ -1,6 +1,6 @@
 // The main window's speed: the time from the start of the program to its
-// first painted main window, and one repaint of the paper canvas with a
-// 24-megapixel cover on it. Run by hand; see README.md.
+// first painted main window, and the paper canvas's first paint after a
+// new 24-megapixel cover and its repaints. Run by hand; see README.md.
 #include <gtk/gtk.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,9 +134,14 @@ void BenchCanvasRepaint() {
     OptAutoRotate = 0;
     CMainDialog dialog;
     host.ScriptModal([&](platform::Window&) {
+        // The window's own first frame (fonts, controls) comes before the
+        // picture, as it does when the user opens one.
+        Clock::time_point t = Clock::now();
+        host.Render(dialog);
+        const double window = Milliseconds(Clock::now() - t);
         dialog.m_paper.m_pFrontImage = &CoverImage;
         dialog.m_paper.Invalidate();
-        Clock::time_point t = Clock::now();
+        t = Clock::now();
         host.Render(dialog);
         const double first = Milliseconds(Clock::now() - t);
         std::vector<double> repaints;
@@ -146,9 +151,10 @@ void BenchCanvasRepaint() {
             host.Render(dialog);
             repaints.push_back(Milliseconds(Clock::now() - t));
         }
+        std::printf("main window's first frame, no picture: %.1f ms\n", window);
         std::printf(
-            "canvas with a 24-megapixel cover: first paint %.1f ms, repaint median %.2f ms,"
-            " worst %.2f ms (goal < 8)\n",
+            "canvas with a new 24-megapixel cover: first paint %.1f ms (goal < 40), repaint median"
+            " %.2f ms, worst %.2f ms (goal < 8)\n",
             first, Median(repaints), *std::max_element(repaints.begin(), repaints.end()));
         dialog.EndDialog(1);
     });

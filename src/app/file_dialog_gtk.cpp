@@ -11,6 +11,7 @@
 #include "platform/files/native_path.h"
 #include "platform/gfx/device_context.h"
 #include "platform/text/codecs.h"
+#include "platform/ui/loop.h"
 #include "platform/ui/notify.h"
 
 namespace {
@@ -221,7 +222,11 @@ int GtkChooser::Run(CExtendedFileDialog& dialog, std::vector<std::wstring>& path
     gtk_widget_show_all(panel);
     g_signal_connect(files, "selection-changed", G_CALLBACK(OnSelectionChanged), this);
 
-    const gint response = gtk_dialog_run(GTK_DIALOG(chooser_));
+    gint response = GTK_RESPONSE_CANCEL;
+    {
+        platform::ModalRunScope gtkDialog(nullptr);
+        response = gtk_dialog_run(GTK_DIALOG(chooser_));
+    }
     if (response == GTK_RESPONSE_ACCEPT) {
         paths = TakeFilenames(gtk_file_chooser_get_filenames(files));
     }

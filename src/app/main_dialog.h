@@ -4,12 +4,15 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/cover_status.h"
 #include "app/main_ids.h"
+#include "app/update_check.h"
 #include "controls/combo_box.h"
 #include "controls/header_control.h"
 #include "controls/tile.h"
@@ -55,6 +58,7 @@ class CMainDialog : public platform::Dialog, public CPaperOwner, public CoverPri
     void OnRotate();
     void OnPaste();
     void OnClear();
+    void OnEditTemplates();
     // The paper canvas's dropped files: one file to open, or one of several
     // for the batch list (`position` first, middle or last).
     void OnLoadImageMessage(const std::wstring& path);
@@ -65,6 +69,22 @@ class CMainDialog : public platform::Dialog, public CPaperOwner, public CoverPri
     }
     // What the status line shows, in the current language.
     void ShowCoverStatus(CoverStatus status);
+
+    // The About dialog and the update check (main_about.cpp,
+    // main_update_check.cpp).
+    void OnAbout();
+    void StartUpdateCheck();
+    void QueueUpdateStep(UpdateStep step);
+    void RunUpdateSteps();
+    void RunUpdateStep(const UpdateStep& step);
+    void OfferUpdate();
+    void StopUpdateCheck();
+    void OnTimer(int timerId) override;
+    std::thread m_pUpdateThread;
+    std::unique_ptr<platform::HttpClient> m_updateClient;
+    std::deque<UpdateStep> m_updateSteps;  // waiting until this window's loop is innermost
+    bool m_updateStepsClosed = false;
+    bool m_runningUpdateSteps = false;
 
     CPaper m_paper;
     CHeaderControl m_titleHeader;

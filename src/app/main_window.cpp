@@ -44,7 +44,9 @@ CMainDialog::CMainDialog() : Dialog(MainDialogTemplate(), nullptr) {
     m_selectedTemplate = OptRecentType;
 }
 
-CMainDialog::~CMainDialog() = default;
+CMainDialog::~CMainDialog() {
+    StopUpdateCheck();
+}
 
 CTile* CMainDialog::TileOf(int id) {
     auto it = std::find(kTileIds.begin(), kTileIds.end(), id);
@@ -129,6 +131,7 @@ bool CMainDialog::OnInitDialog() {
         }
     }
 
+    StartUpdateCheck();
     TranslateControls();
     return true;
 }
@@ -212,6 +215,12 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
         case main_id::kClear:
             OnClear();
             break;
+        case main_id::kEditTemplates:
+            OnEditTemplates();
+            break;
+        case main_id::kAbout:
+            OnAbout();
+            break;
         case platform::kIdCancel:
             // The desktop asks the window to close.
             Dialog::OnCommand(id, code, from);
@@ -224,6 +233,7 @@ void CMainDialog::OnCommand(int id, int code, platform::Window& from) {
 }
 
 void CMainDialog::OnDestroy() {
+    StopUpdateCheck();
     // The place of the window as it stands on the screen, kept whatever
     // "RememberPosition" says; the template the user last saw comes back
     // at the next start.

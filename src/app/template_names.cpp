@@ -1,5 +1,7 @@
 #include "app/template_names.h"
 
+#include <utility>
+
 #include "config/language_table.h"
 #include "templates/cover_template.h"
 
@@ -11,7 +13,15 @@ std::vector<std::wstring> TemplateListItems() {
             // Does nothing for an id the table does not hold.
             LanguageTable.SetDefaultText(t.TranslationId, t.Name);
         }
-        items.push_back(!english && t.TranslationId != -1 ? GetText(t.TranslationId) : t.Name);
+        std::wstring name = t.Name;
+        if (!english && t.TranslationId != -1) {
+            // An id the table does not hold shows the template's own name.
+            std::wstring translated = GetText(t.TranslationId);
+            if (translated != LanguageTable.m_unknownText) {
+                name = std::move(translated);
+            }
+        }
+        items.push_back(std::move(name));
     }
     return items;
 }

@@ -1,5 +1,7 @@
 #include "config/options.h"
 
+#include <climits>
+
 #include "config/language_table.h"
 #include "config/list_text.h"
 #include "config/settings.h"
@@ -64,7 +66,13 @@ std::wstring ReadOptionText(const wchar_t* key, const wchar_t* defaultValue) {
 }  // namespace
 
 int ParseProgramVersion(const std::wstring& text) {
-    return static_cast<int>(platform::ParseLeadingDouble(text) * 100.0 + 0.5);
+    const double value = platform::ParseLeadingDouble(text) * 100.0 + 0.5;
+    // A number beyond int ("1e10") counts as no version at all.
+    if (!(value > static_cast<double>(INT_MIN) - 1.0 &&
+          value < static_cast<double>(INT_MAX) + 1.0)) {
+        return 0;
+    }
+    return static_cast<int>(value);
 }
 
 void ReadOptionValues() {

@@ -59,7 +59,9 @@ extern std::wstring CoverLink2;
 extern std::wstring DonateLink;
 extern std::wstring MetaContentResult;
 
-// The version text "3.00" as a number times 100.
+// A version text as a number times 100, locale-free: leading blanks
+// skipped, the longest decimal prefix read, times 100 plus 0.5, truncated
+// ("3.01" 301, "2.2" 220). No number, or one beyond int, gives 0.
 int ParseProgramVersion(const std::wstring& text);
 
 // Every option after "Language", in the order start-up reads them.

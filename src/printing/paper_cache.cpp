@@ -12,9 +12,10 @@ const CxImage* CPaperCache::Scaled(const CxImage& image, int top, int bottom, in
             return &e.scaled;
         }
     }
+    // Read from the picture in place: copying a 24-megapixel band first
+    // cost more than all the rest of the first paint.
     Entry made{image.Generation(), top, bottom, width, height, true, {}};
-    if (!CutRowBand(image, 0, top, ImagePixelWidth(image), bottom, made.scaled) ||
-        !ScaleImage(made.scaled, width, height, 1)) {
+    if (!ScaleRowBand(image, top, bottom, width, height, made.scaled)) {
         return nullptr;
     }
     entries_.push_back(std::move(made));

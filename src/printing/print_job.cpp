@@ -7,6 +7,7 @@
 #include "platform/print/disc_pages.h"
 #include "platform/print/printer_device_context.h"
 #include "platform/text/format.h"
+#include "platform/ui/loop.h"
 #include "printing/cover_printer.h"
 #include "printing/print_dialog.h"
 #include "printing/print_values.h"
@@ -132,7 +133,12 @@ void CoverPrinter::OnPrint() {
             };
         }
 
-    if (GlobalPrintDialog.DoModal(nullptr, prepareFor) != platform::kDialogOk)
+    int answer = platform::kDialogCancel;
+    {
+        platform::ModalRunScope gtkDialog(nullptr);
+        answer = GlobalPrintDialog.DoModal(nullptr, prepareFor);
+    }
+    if (answer != platform::kDialogOk)
         return;
 
     std::unique_ptr<platform::PrinterDeviceContext> printer = GlobalPrintDialog.CreatePrinterDC();

@@ -1,5 +1,8 @@
 #include "templates/cover_template.h"
 
+#include <algorithm>
+#include <cmath>
+
 CTemplateList TemplateList;
 
 bool DeleteTemplate(int index, std::vector<CoverTemplate>* array) {
@@ -32,4 +35,11 @@ void CopyTemplate(const CoverTemplate& source, CoverTemplate& target) {
     target = source;
     target.Lines.insert(target.Lines.begin(), lines.begin(), lines.end());
     target.Rects.insert(target.Rects.begin(), rects.begin(), rects.end());
+}
+
+double ClampTemplateNumber(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return std::clamp(value, -kTemplateNumberLimit, kTemplateNumberLimit);
 }

@@ -14,6 +14,12 @@ constexpr double COORD_BOTTOM = 5004;  // ... bottom edge
 constexpr double COORD_MIN = 5005;     // the file's keyword MIN
 constexpr double COORD_MAX = 5006;     // the file's keyword MAX
 
+// No sheet is a kilometre wide: every length of a template, read from a file
+// or typed by the user, is kept within this bound (millimetres), so that every
+// product of lengths and resolutions stays finite further on.
+constexpr double kTemplateNumberLimit = 1e6;
+double ClampTemplateNumber(double value);
+
 // One guide. A LINE runs from (X1, Y1) to (X2, Y2), or along an edge when X1
 // holds an edge code; a RECT is X1, Y1 with width X2 and height Y2. Both are
 // measured from the cover's top-left corner.

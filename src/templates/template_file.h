@@ -21,7 +21,9 @@ void ReadTemplateText(std::wstring_view text, CTemplateList& list);
 // are multiplied by 25.4 when `inches`. False, with 0, when there is none.
 bool ParseTemplateNumber(std::wstring_view value, int k, double& result, bool inches);
 
-// Writes `list` to the user copy, whatever file was read. False when it
+// Writes `list` to the user copy, whatever file was read: 8-bit text, or
+// UTF-16LE with its byte-order mark when a character lies beyond U+00FF
+// (the reader takes both). False when it
 // could not be written; the file on disk then stays as it was.
 bool WriteTemplateFile(const CTemplateList& list = TemplateList);
 

@@ -1,6 +1,10 @@
 // The definitions file on disk.
+#include <algorithm>
+#include <string_view>
+
 #include "config/folders.h"
 #include "config/text_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/read_file.h"
 #include "platform/text/codecs.h"
 #include "templates/template_file.h"
@@ -17,7 +21,12 @@ bool ReadTemplateFile(const std::wstring& path, CTemplateList& list) {
     if (!platform::ReadFileBytes(path, bytes, kMaxFileBytes)) {
         return false;
     }
-    // Always 8-bit text, even when it begins like a UTF-16 file; Ctrl+Z ends it.
+    // A user copy holding a name beyond ISO 8859-1 is UTF-16LE after its
+    // byte-order mark; every other file is 8-bit text that Ctrl+Z ends.
+    if (bytes.starts_with("\xFF\xFE")) {
+        ReadTemplateText(platform::DecodeUtf16Le(std::string_view(bytes).substr(2)), list);
+        return true;
+    }
     bytes.resize(std::min(bytes.size(), bytes.find('\x1A')));
     ReadTemplateText(platform::DecodeLatin1(bytes), list);
     return true;
@@ -31,5 +40,12 @@ std::wstring UserTemplateFilePath() {
 }
 
 bool WriteTemplateFile(const CTemplateList& list) {
-    return WriteTextFile(UserTemplateFilePath(), TemplateFileText(list));
+    std::wstring text = TemplateFileText(list);
+    // 8-bit text as always, unless a character would be lost to "?" there.
+    bool wide = std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0xFF; });
+    if (!wide) {
+        return WriteTextFile(UserTemplateFilePath(), text);
+    }
+    return platform::WriteFileAtomically(UserTemplateFilePath(),
+                                         "\xFF\xFE" + platform::EncodeUtf16Le(text));
 }

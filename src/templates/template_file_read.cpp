@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::wstring_view kNumberChars = L"0123456789+-.";
 constexpr std::wstring_view kSeparators = L"(), ";
-// No sheet is a kilometre wide; the bound keeps every product of lengths
-// and resolutions finite further on.
-constexpr double kNumberLimit = 1e6;
 
 bool Contains(std::wstring_view text, std::wstring_view word) {
     return text.find(word) != std::wstring_view::npos;
@@ -268,7 +265,7 @@ bool ParseTemplateNumber(std::wstring_view value, int k, double& result, bool in
     if (inches) {
         number *= 25.4;
     }
-    result = std::clamp(number, -kNumberLimit, kNumberLimit);
+    result = ClampTemplateNumber(number);
     return true;
 }
 

@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The switch Plakato starts the updater with, filled with its version times
-// 100 (300 for 3.00). Both programs take it from here.
-inline constexpr wchar_t UpdateSwitchFormat[] = L"/do-some-magic#%u";
+#include "platform/process/update_switch.h"
 
 enum class UpdaterMode { Update, MediaInfo32, MediaInfo64, Restore, Hotfix, Restart };
 

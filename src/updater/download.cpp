@@ -1,17 +1,12 @@
 #include "updater/download.h"
 
+#include "platform/net/download_headers.h"
 #include "platform/net/http_client.h"
 #include "platform/text/codecs.h"
 
 std::wstring LastDownloadError;
 
 namespace {
-
-// The same list as the main program's downloads.
-constexpr char kAccept[] =
-    "Accept: application/octet-stream, audio/x-aiff, audio/basic, audio/midi, audio/mpeg, "
-    "audio/wav, image/jpeg, image/gif, image/jpg, image/png, image/mng, image/bmp, text/plain, "
-    "text/html, text/htm";
 
 bool IsPlain(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -40,7 +35,7 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
     platform::HttpRequest request;
     request.url = DownloadUrl(host, object);
     request.userAgent = "IE8/1.0";
-    request.headers = {kAccept};
+    request.headers = {platform::kDownloadAccept};
     request.connectTimeoutMs = 30000;
     request.connectRetries = 1;
     request.connectBackoffMs = 1000;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_dialog.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/options.h"
@@ -16,7 +17,6 @@
 #include "controls/scale.h"
 #include "image_fixtures.h"
 #include "platform/ui/offscreen_host.h"
-#include "app/main_dialog.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
 #include "templates/disc_tray.h"

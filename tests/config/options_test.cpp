@@ -4,6 +4,7 @@
 
 #include "config/language_table.h"
 #include "config/settings.h"
+#include "tests/support/german_locale.h"
 
 namespace {
 
@@ -53,9 +54,18 @@ TEST_F(OptionValues, VersionText) {
         const wchar_t* text;
         int version;
     };
-    for (const Case& c :
-         {Case{L"3.00", 300}, Case{L"3.01", 301}, Case{L" 2.2x", 220}, Case{L"none", 0}}) {
+    const Case cases[] = {
+        {L"3.00", 300},  {L"3.01", 301},  {L"2.02", 202},  {L"2.2", 220}, {L"", 0},
+        {L" 3.01", 301}, {L"3.01b", 301}, {L" 2.2x", 220}, {L"none", 0},  {L"abc", 0},
+        {L"3,01", 300},  {L"1e10", 0},    {L"-1e10", 0},   {L"inf", 0},   {L"nan", 0},
+    };
+    // The desktop's decimal comma changes nothing.
+    const bool german = test_support::SetGermanNumbers();
+    for (const Case& c : cases) {
         EXPECT_EQ(ParseProgramVersion(c.text), c.version) << c.text;
+    }
+    if (german) {
+        std::setlocale(LC_NUMERIC, "C");
     }
 }
 

@@ -19,6 +19,19 @@ class PageLayoutTest : public PrintingTest {
     platform::DeviceContext memory = platform::DeviceContext::CreateMemory(1, 1);
 };
 
+TEST_F(PageLayoutTest, TheLargestLengthsATemplateCanHoldStayDeviceUnits) {
+    // Files and the template editor keep lengths within 1e6 mm.
+    const double limit = kTemplateNumberLimit;
+    for (double x : {COORD_AUTO, limit, -limit}) {
+        for (double size : {limit, -limit}) {
+            CoverTemplate t = MakeTemplate(x, -limit, size, size);
+            t.HoleSize = limit;
+            CoverLayout layout = Layout(t);
+            EXPECT_EQ(layout.width, size > 0 ? 10000000 : 0) << x << " " << size;
+        }
+    }
+}
+
 TEST_F(PageLayoutTest, PlacesCoversOnTheFakePrinter) {
     struct Case {
         const char* what;

@@ -75,18 +75,29 @@ TEST_F(TemplateFile, AFileThatCannotBeReadChangesNothing) {
 }
 
 TEST_F(TemplateFile, EightBitText) {
-    // Latin-1 both ways, LF alone ends a line, Ctrl+Z ends the file, and a
-    // UTF-16 signature is just two characters of a comment-less line.
-    WriteBytes(dir_ / "a.dat", "\xFF\xFE\n[Caf\xE9]\nSIZE = 1, 2\n\x1A[Lost]\r\n");
+    // Latin-1 both ways, LF alone ends a line, Ctrl+Z ends the file.
+    WriteBytes(dir_ / "a.dat", "\n[Caf\xE9]\nSIZE = 1, 2\n\x1A[Lost]\r\n");
     CTemplateList list;
     ASSERT_TRUE(ReadTemplateFile((dir_ / "a.dat").wstring(), list));
     ASSERT_EQ(list.m_templates.size(), 1u);
     EXPECT_EQ(list.m_templates[0].Name, L"Caf\u00E9");
     EXPECT_EQ(list.m_templates[0].Height, 2);
-
-    list.m_templates[0].Name += L"\u20AC";
     ASSERT_TRUE(WriteTemplateFile(list));
-    EXPECT_NE(Bytes(dir_ / "Plakato.dat").find("[Caf\xE9?]\r\n"), std::string::npos);
+    EXPECT_NE(Bytes(dir_ / "Plakato.dat").find("[Caf\xE9]\r\n"), std::string::npos);
+}
+
+TEST_F(TemplateFile, NamesBeyondLatin1MakeAUtf16File) {
+    CTemplateList list;
+    list.m_templates.resize(1);
+    list.m_templates[0].Name = L"Caf\u00E9 \u20AC \u041e";
+    ASSERT_TRUE(WriteTemplateFile(list));
+    std::string bytes = Bytes(dir_ / "Plakato.dat");
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE;\0", 4));
+    CTemplateList back;
+    ASSERT_TRUE(ReadTemplateFile((dir_ / "Plakato.dat").wstring(), back));
+    ASSERT_EQ(back.m_templates.size(), 1u);
+    EXPECT_EQ(back.m_templates[0].Name, list.m_templates[0].Name);
 }
 
 TEST_F(TemplateFile, AFailedSaveSaysSoAndLeavesTheFile) {

@@ -2,19 +2,24 @@
 
 namespace platform {
 
-bool DecodeImage(ImageInput& input, int format, Image& out) {
+bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory) {
     switch (format) {
         case kImageBmp:
-            return DecodeBmp(input, out);
+            return DecodeBmp(input, out, memory);
         case kImageGif:
-            return DecodeGif(input, out);
+            return DecodeGif(input, out, memory);
         case kImageJpeg:
-            return DecodeJpeg(input, out);
+            return DecodeJpeg(input, out, memory);
         case kImagePng:
-            return DecodePng(input, out);
+            return DecodePng(input, out, memory);
         default:
             return false;
     }
+}
+
+bool DecodeImage(ImageInput& input, int format, Image& out) {
+    DecodeMemory memory;
+    return DecodeImage(input, format, out, memory);
 }
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 // The decoders behind the kit. Each fills `out`, which the caller passes in
-// empty, and on failure leaves it empty again.
+// empty, and on failure leaves it empty again. Everything a decoder
+// allocates, the pixels included, is counted in `memory` and refused past
+// its bound.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "platform/image/decode_memory.h"
 #include "platform/image/image.h"
 #include "platform/image/image_input.h"
 
@@ -13,14 +16,16 @@ namespace platform {
 // Format ids, the same numbers as the image type codes of the program.
 enum ImageFormat { kImageBmp = 1, kImageGif = 2, kImageJpeg = 3, kImagePng = 4 };
 
-bool DecodeBmp(ImageInput& input, Image& out);
-bool DecodeGif(ImageInput& input, Image& out);
-bool DecodeJpeg(ImageInput& input, Image& out);
-bool DecodePng(ImageInput& input, Image& out);
+bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory);
+bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory);
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory);
+bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory);
 // A packed device-independent bitmap: header, colours, rows; no file header.
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out);
 
 // Runs the decoder of `format` alone; false for any other format id.
+bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory);
+// The same within the usual bound.
 bool DecodeImage(ImageInput& input, int format, Image& out);
 
 }  // namespace platform

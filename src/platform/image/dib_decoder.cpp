@@ -1,9 +1,14 @@
 // Our own reader of BMP files and packed device-independent bitmaps. Every
 // header field is checked against the block before a pixel is read, since
 // packed bitmaps arrive from other programs through the clipboard.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/image/decoders.h"
@@ -28,6 +33,7 @@ uint32_t U32(const uint8_t* p) {
 struct DibHeader {
     size_t headerSize = 0;
     bool core = false;  // the old 12-byte header with 3-byte colours
+    bool os2 = false;   // OS/2 2.x: 16 to 64 bytes, fields past the size left out
     int64_t width = 0;
     int64_t height = 0;
     bool topDown = false;
@@ -37,9 +43,18 @@ struct DibHeader {
     uint32_t colorsUsed = 0;
     uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
     size_t tableOffset = 0;            // colours start here, after any masks
-    size_t tableEntries = 0;
+    size_t tableEntries = 0;           // the palette
+    uint64_t skippedEntries = 0;       // a colour table a true-colour picture may carry
     size_t entrySize = 4;
 };
+
+bool IsWindowsHeader(size_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool IsOs2Header(size_t size) {
+    return size >= 16 && size <= 64 && !IsWindowsHeader(size);
+}
 
 bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
     if (block.size() < 4) {
@@ -47,13 +62,16 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
     }
     const uint8_t* p = block.data();
     h.headerSize = U32(p);
-    if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 52 && h.headerSize != 56 &&
-        h.headerSize != 108 && h.headerSize != 124) {
+    if (h.headerSize != 12 && !IsWindowsHeader(h.headerSize) && !IsOs2Header(h.headerSize)) {
         return false;
     }
     if (block.size() < h.headerSize) {
         return false;
     }
+    h.os2 = IsOs2Header(h.headerSize);
+    // An OS/2 2.x header holds the fields of the Windows one as far as it
+    // reaches; the ones it leaves out are zero.
+    auto field = [&](size_t at) { return at + 4 <= h.headerSize ? U32(p + at) : 0; };
     int planes = 0;
     if (h.headerSize == 12) {
         h.core = true;
@@ -67,9 +85,9 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
         h.height = static_cast<int32_t>(U32(p + 8));
         planes = U16(p + 12);
         h.bitCount = U16(p + 14);
-        h.compression = U32(p + 16);
-        h.sizeImage = U32(p + 20);
-        h.colorsUsed = U32(p + 32);
+        h.compression = field(16);
+        h.sizeImage = field(20);
+        h.colorsUsed = field(32);
     }
     if (planes != 1 || h.width <= 0 || h.height == 0) {
         return false;
@@ -89,6 +107,12 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
         default:
             return false;
     }
+    // OS/2 has no bit fields (its 3 is Huffman coding and 4 RLE24, which we
+    // do not read), rows only from the bottom up and RGB colours only.
+    if (h.os2 && (h.compression == kBitFields || (h.headerSize >= 46 && U16(p + 44) != 0) ||
+                  (h.headerSize >= 60 && U32(p + 56) != 0))) {
+        return false;
+    }
     const bool compressionFits =
         h.compression == kRgb || (h.compression == kRle8 && h.bitCount == 8 && !h.topDown) ||
         (h.compression == kRle4 && h.bitCount == 4 && !h.topDown) ||
@@ -98,12 +122,12 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
     }
 
     h.tableOffset = h.headerSize;
-    if (h.headerSize >= 52) {
+    if (!h.os2 && h.headerSize >= 52) {
         for (int i = 0; i < 3; ++i) {
             h.masks[i] = U32(p + 40 + 4 * i);
         }
     }
-    if (h.headerSize >= 56) {
+    if (!h.os2 && h.headerSize >= 56) {
         h.masks[3] = U32(p + 52);
     }
     if (h.compression == kBitFields && h.headerSize == 40) {
@@ -116,12 +140,23 @@ bool ParseHeader(std::span<const uint8_t> block, DibHeader& h) {
         h.tableOffset += 12;
     }
 
-    const size_t fullTable = h.bitCount <= 8 ? (size_t{1} << h.bitCount) : 0;
-    h.tableEntries = h.colorsUsed != 0 ? h.colorsUsed : fullTable;
-    if (h.tableEntries > 256 || (h.bitCount <= 8 && h.tableEntries > fullTable)) {
-        return false;
+    // The colours used size the palette of a palette picture; a true-colour
+    // picture may carry that many colours as a hint, which we skip.
+    if (h.bitCount <= 8) {
+        const size_t fullTable = size_t{1} << h.bitCount;
+        h.tableEntries = h.colorsUsed != 0 ? h.colorsUsed : fullTable;
+        if (h.tableEntries > fullTable) {
+            return false;
+        }
+    } else {
+        h.skippedEntries = h.colorsUsed;
     }
     return h.tableOffset + h.tableEntries * h.entrySize <= block.size();
+}
+
+// Where the rows start when nothing says: right after the colours.
+uint64_t PackedOffset(const DibHeader& h) {
+    return h.tableOffset + (h.tableEntries + h.skippedEntries) * h.entrySize;
 }
 
 // Where one colour channel sits in a 16 or 32 bit pixel.
@@ -160,7 +195,8 @@ bool MakeChannel(uint32_t mask, int bitCount, Channel& c) {
     return true;
 }
 
-bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Image& out) {
+bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Image& out,
+                  DecodeMemory& memory) {
     uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
     if (h.compression == kRgb) {
         // Plain 16 and 32 bit rows have a fixed layout and no alpha.
@@ -178,10 +214,10 @@ bool DecodeMasked(const DibHeader& h, const uint8_t* pixels, size_t stride, Imag
     }
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(h.height);
-    if (!out.Create(width, height, 24, h.bitCount)) {
+    if (!CreateCounted(out, memory, width, height, 24, h.bitCount)) {
         return false;
     }
-    if (alpha.bits > 0 && !out.CreateAlpha()) {
+    if (alpha.bits > 0 && !CreateAlphaCounted(out, memory)) {
         out.Clear();
         return false;
     }
@@ -264,9 +300,20 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
     return true;
 }
 
+// The colour table that ParseHeader found within `block`.
+void SetDibPalette(std::span<const uint8_t> block, const DibHeader& h, Image& out) {
+    if (h.bitCount <= 8) {
+        const uint8_t* table = block.data() + h.tableOffset;
+        for (size_t i = 0; i < h.tableEntries; ++i, table += h.entrySize) {
+            out.Palette()[i] = PaletteColor{table[0], table[1], table[2]};
+        }
+    }
+}
+
 // Decodes the bitmap whose header starts `block` and whose pixel rows start
 // at `pixelOffset` within it.
-bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelOffset, Image& out) {
+bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelOffset, Image& out,
+               DecodeMemory& memory) {
     if (!PixelBlockFits(h.width, h.height, h.bitCount) || pixelOffset > block.size()) {
         return false;
     }
@@ -276,7 +323,7 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
 
     const bool rle = h.compression == kRle4 || h.compression == kRle8;
     if (rle) {
-        if (!out.Create(width, height, h.bitCount)) {
+        if (!CreateCounted(out, memory, width, height, h.bitCount)) {
             return false;
         }
     } else {
@@ -286,13 +333,13 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
             return false;
         }
         if (h.bitCount == 16 || h.bitCount == 32) {
-            if (!DecodeMasked(h, data.data(), stride, out)) {
+            if (!DecodeMasked(h, data.data(), stride, out, memory)) {
                 out.Clear();
                 return false;
             }
             return true;
         }
-        if (!out.Create(width, height, h.bitCount)) {
+        if (!CreateCounted(out, memory, width, height, h.bitCount)) {
             return false;
         }
         const size_t rowBytes = RowBytes(width, h.bitCount);
@@ -302,12 +349,7 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
         }
     }
 
-    if (h.bitCount <= 8) {
-        const uint8_t* table = block.data() + h.tableOffset;
-        for (size_t i = 0; i < h.tableEntries; ++i, table += h.entrySize) {
-            out.Palette()[i] = PaletteColor{table[0], table[1], table[2]};
-        }
-    }
+    SetDibPalette(block, h, out);
     if (rle) {
         const size_t size =
             h.sizeImage != 0 && h.sizeImage < data.size() ? h.sizeImage : data.size();
@@ -319,39 +361,164 @@ bool DecodeDib(std::span<const uint8_t> block, const DibHeader& h, size_t pixelO
     return true;
 }
 
+// The input's length, when it has one: a block in memory or a regular file
+// read from its start.
+std::optional<uint64_t> InputSize(ImageInput& input) {
+    if (!input.File()) {
+        return input.Bytes().size();
+    }
+    struct stat status {};
+    if (fstat(fileno(input.File()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(status.st_size);
+}
+
+// Appends the rest of the input to `bytes`, every byte counted.
+bool ReadRest(ImageInput& input, DecodeMemory& memory, std::optional<uint64_t> size,
+              std::vector<uint8_t>& bytes) {
+    try {
+        if (size && *size > bytes.size()) {
+            if (!memory.Take(*size - bytes.size())) {
+                return false;
+            }
+            bytes.reserve(static_cast<size_t>(*size));
+        }
+        uint64_t counted = std::max<uint64_t>(bytes.capacity(), size.value_or(0));
+        uint8_t chunk[65536];
+        for (size_t n; (n = input.Read(chunk, sizeof chunk)) > 0;) {
+            // Input without a length, or a file that grew while it was read.
+            if (bytes.size() + n > counted) {
+                if (!memory.Take(bytes.size() + n - counted)) {
+                    return false;
+                }
+                counted = bytes.size() + n;
+            }
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        return !input.File() || !std::ferror(input.File());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Reads an uncompressed palette or 24-bit bitmap's rows straight into the
+// picture, one stored row at a time: holding the file beside its pixels
+// would take the memory twice. `head` holds the file's first bytes, which
+// may already hold the first rows.
+bool StreamRows(ImageInput& input, const std::vector<uint8_t>& head, const DibHeader& h,
+                uint64_t pixelStart, Image& out, DecodeMemory& memory) {
+    const int width = static_cast<int>(h.width);
+    const int height = static_cast<int>(h.height);
+    const size_t stride = (static_cast<size_t>(width) * h.bitCount + 31) / 32 * 4;
+    std::vector<uint8_t> row;
+    try {
+        if (!memory.Take(stride)) {
+            return false;
+        }
+        row.resize(stride);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!CreateCounted(out, memory, width, height, h.bitCount)) {
+        return false;
+    }
+    uint64_t position = pixelStart;  // in the file
+    auto next = [&](uint8_t* to, size_t count) {
+        size_t done = 0;
+        if (position < head.size()) {
+            done = std::min<size_t>(count, head.size() - static_cast<size_t>(position));
+            std::memcpy(to, head.data() + position, done);
+        }
+        done += input.Read(to + done, count - done);
+        position += done;
+        return done == count;
+    };
+    // Rows that start past what the head holds: skip to them.
+    uint8_t chunk[65536];
+    for (uint64_t skip = pixelStart > head.size() ? pixelStart - head.size() : 0; skip > 0;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(skip, sizeof chunk));
+        if (input.Read(chunk, n) != n) {
+            out.Clear();
+            return false;
+        }
+        skip -= n;
+    }
+    const size_t rowBytes = RowBytes(width, h.bitCount);
+    for (int i = 0; i < height; ++i) {
+        if (!next(row.data(), stride)) {
+            out.Clear();
+            return false;
+        }
+        std::memcpy(out.Row(h.topDown ? i : height - 1 - i), row.data(), rowBytes);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out) {
     DibHeader h;
-    if (!ParseHeader(block, h)) {
+    if (!ParseHeader(block, h) || PackedOffset(h) > block.size()) {
         return false;
     }
-    return DecodeDib(block, h, h.tableOffset + h.tableEntries * h.entrySize, out);
+    DecodeMemory memory;
+    return DecodeDib(block, h, static_cast<size_t>(PackedOffset(h)), out, memory);
 }
 
-bool DecodeBmp(ImageInput& input, Image& out) {
-    // A BMP holds its pixel block nearly unpacked, so the limit bounds the file too.
-    std::vector<uint8_t> file;
-    if (!input.ReadAll(file, kMaxPixelBlockBytes + (1u << 20)) || file.size() < kFileHeaderSize ||
-        file[0] != 'B' || file[1] != 'M') {
+bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory) {
+    // The file header, the largest bitmap header, its masks and a full
+    // colour table: everything before the rows.
+    constexpr size_t kHeadBytes = kFileHeaderSize + 124 + 12 + 256 * 4;
+    const std::optional<uint64_t> size = InputSize(input);
+    std::vector<uint8_t> file(kHeadBytes);
+    if (!memory.Take(kHeadBytes)) {
         return false;
     }
-    const std::span<const uint8_t> block = std::span<const uint8_t>(file).subspan(kFileHeaderSize);
+    file.resize(input.Read(file.data(), kHeadBytes));
+    if (file.size() < kFileHeaderSize || file[0] != 'B' || file[1] != 'M') {
+        return false;
+    }
     DibHeader h;
-    if (!ParseHeader(block, h)) {
+    if (!ParseHeader(std::span<const uint8_t>(file).subspan(kFileHeaderSize), h)) {
         return false;
     }
-    const size_t packedOffset = h.tableOffset + h.tableEntries * h.entrySize;
     const uint32_t offBits = U32(file.data() + 10);
     // Some writers leave the offset at zero; their rows follow the colours.
-    size_t pixelOffset = packedOffset;
+    uint64_t pixelOffset = PackedOffset(h);
     if (offBits != 0) {
         if (offBits < kFileHeaderSize + h.tableOffset) {
             return false;
         }
         pixelOffset = offBits - kFileHeaderSize;
     }
-    return DecodeDib(block, h, pixelOffset, out);
+    if (!PixelBlockFits(h.width, h.height, h.bitCount)) {
+        return false;
+    }
+    // Plain palette and 24-bit rows go straight into the picture once the
+    // file is known to hold them all.
+    if (size && h.compression == kRgb && h.bitCount != 16 && h.bitCount != 32) {
+        const uint64_t stride = (static_cast<uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+        const uint64_t pixelStart = kFileHeaderSize + pixelOffset;
+        if (pixelStart > *size || stride * static_cast<uint64_t>(h.height) > *size - pixelStart) {
+            return false;
+        }
+        if (!StreamRows(input, file, h, pixelStart, out, memory)) {
+            return false;
+        }
+        SetDibPalette(std::span<const uint8_t>(file).subspan(kFileHeaderSize), h, out);
+        return true;
+    }
+    // The rest, compressed or packed in other ways, is decoded from the
+    // whole file.
+    if (!ReadRest(input, memory, size, file)) {
+        return false;
+    }
+    const std::span<const uint8_t> block = std::span<const uint8_t>(file).subspan(kFileHeaderSize);
+    if (pixelOffset > block.size()) {
+        return false;
+    }
+    return DecodeDib(block, h, static_cast<size_t>(pixelOffset), out, memory);
 }
 
 }  // namespace platform

@@ -60,7 +60,7 @@ bool FindFirstImage(GifFileType* gif, int& transparent) {
 
 }  // namespace
 
-bool DecodeGif(ImageInput& input, Image& out) {
+bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory) {
     int error = 0;
     GifFile gif(DGifOpen(&input, ReadFromInput, &error));
     if (!gif) {
@@ -81,7 +81,9 @@ bool DecodeGif(ImageInput& input, Image& out) {
     const int count = colors ? colors->ColorCount : 256;
     const int depth = count <= 2 ? 1 : count <= 16 ? 4 : 8;
     if (!PixelBlockFits(width, height, 8) ||
-        !out.Create(static_cast<int>(width), static_cast<int>(height), depth)) {
+        !CreateCounted(out, memory, static_cast<int>(width), static_cast<int>(height), depth) ||
+        !memory.Take(static_cast<uint64_t>(frame.Width))) {
+        out.Clear();
         return false;
     }
     const int entries = 1 << depth;

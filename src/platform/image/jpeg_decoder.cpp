@@ -1,75 +1,257 @@
-// JPEG through libjpeg-turbo, decoded straight into the image's rows.
+// JPEG through libjpeg-turbo, decoded straight into the image's rows, or
+// through a band of rows when the colours need converting (CMYK) or the
+// EXIF orientation turns or mirrors the picture.
+//
+// Every block libjpeg asks its memory manager for is counted against the
+// decode's bound before it is allocated, and the whole-picture coefficient
+// buffer of a progressive file is foreseen from the header, so that a tiny
+// file declaring a huge picture is refused before any large allocation.
+//
 // libjpeg reports fatal errors by longjmp, so the functions that call it
 // hold no C++ object of their own; buffers belong to their callers.
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 #include "platform/image/decoders.h"
+#include "platform/image/exif_orientation.h"
 
 namespace platform {
 namespace {
 
-struct JpegError {
-    jpeg_error_mgr manager;
+// More scans than any encoder writes: each one walks the whole picture
+// again, so a small file of many empty scans would cost minutes.
+constexpr int kMaxScans = 1000;
+constexpr int kBandRows = 16;
+constexpr unsigned kMarkerLimit = 0xFFFF;
+
+struct JpegReader {
+    jpeg_error_mgr manager;  // first, as libjpeg's error manager
     std::jmp_buf jump;
+    jpeg_progress_mgr progress;
+    DecodeMemory* memory = nullptr;
+    bool firstScanDamaged = false;
+    // libjpeg's own memory methods, called once a request is counted.
+    decltype(jpeg_memory_mgr::alloc_small) allocSmall = nullptr;
+    decltype(jpeg_memory_mgr::alloc_large) allocLarge = nullptr;
+    decltype(jpeg_memory_mgr::alloc_sarray) allocSarray = nullptr;
+    decltype(jpeg_memory_mgr::alloc_barray) allocBarray = nullptr;
+    decltype(jpeg_memory_mgr::request_virt_sarray) requestVirtSarray = nullptr;
+    decltype(jpeg_memory_mgr::request_virt_barray) requestVirtBarray = nullptr;
 };
 
+JpegReader& ReaderOf(j_common_ptr info) {
+    return *static_cast<JpegReader*>(info->client_data);
+}
+
 [[noreturn]] void JumpOnError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+    std::longjmp(ReaderOf(info).jump, 1);
 }
 
 // Warnings (a missing end marker, bytes after it) leave the picture as
-// libjpeg gives it.
-void IgnoreMessage(j_common_ptr, int) {}
+// libjpeg gives it, except that a progressive picture needs its first
+// scan whole: without it there is no picture, only grey.
+void NoteWarning(j_common_ptr common, int level) {
+    if (level >= 0) {
+        return;
+    }
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    const int code = common->err->msg_code;
+    // Huffman data warns when it runs short; arithmetic data only shows it
+    // by reaching the end of the file.
+    const bool shortData = code == JWRN_HIT_MARKER || (info->arith_code && code == JWRN_JPEG_EOF);
+    if (info->progressive_mode && info->input_scan_number <= 1 && shortData) {
+        ReaderOf(common).firstScanDamaged = true;
+    }
+}
 void IgnoreOutput(j_common_ptr) {}
 
-bool StartJpeg(jpeg_decompress_struct& info, JpegError& error, ImageInput& input) {
-    if (setjmp(error.jump)) {
+void LimitScans(j_common_ptr common) {
+    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMaxScans) {
+        JumpOnError(common);
+    }
+}
+
+void Charge(j_common_ptr info, uint64_t bytes) {
+    if (!ReaderOf(info).memory->Take(bytes)) {
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        JumpOnError(info);
+    }
+}
+
+uint64_t RowsBytes(uint64_t rowBytes, uint64_t rows) {
+    return rowBytes * rows + rows * sizeof(void*);
+}
+
+void* AllocSmall(j_common_ptr info, int pool, size_t bytes) {
+    Charge(info, bytes);
+    return ReaderOf(info).allocSmall(info, pool, bytes);
+}
+void* AllocLarge(j_common_ptr info, int pool, size_t bytes) {
+    Charge(info, bytes);
+    return ReaderOf(info).allocLarge(info, pool, bytes);
+}
+JSAMPARRAY AllocSarray(j_common_ptr info, int pool, JDIMENSION samples, JDIMENSION rows) {
+    Charge(info, RowsBytes(uint64_t{samples} * sizeof(JSAMPLE), rows));
+    return ReaderOf(info).allocSarray(info, pool, samples, rows);
+}
+JBLOCKARRAY AllocBarray(j_common_ptr info, int pool, JDIMENSION blocks, JDIMENSION rows) {
+    Charge(info, RowsBytes(uint64_t{blocks} * sizeof(JBLOCK), rows));
+    return ReaderOf(info).allocBarray(info, pool, blocks, rows);
+}
+// Whole-picture arrays are held in memory entire (there is no backing
+// store), so they are counted in full when they are asked for.
+jvirt_sarray_ptr RequestVirtSarray(j_common_ptr info, int pool, boolean zero, JDIMENSION samples,
+                                   JDIMENSION rows, JDIMENSION access) {
+    Charge(info, RowsBytes(uint64_t{samples} * sizeof(JSAMPLE), rows));
+    return ReaderOf(info).requestVirtSarray(info, pool, zero, samples, rows, access);
+}
+jvirt_barray_ptr RequestVirtBarray(j_common_ptr info, int pool, boolean zero, JDIMENSION blocks,
+                                   JDIMENSION rows, JDIMENSION access) {
+    Charge(info, RowsBytes(uint64_t{blocks} * sizeof(JBLOCK), rows));
+    return ReaderOf(info).requestVirtBarray(info, pool, zero, blocks, rows, access);
+}
+
+void CountMemory(jpeg_decompress_struct& info, JpegReader& reader) {
+    jpeg_memory_mgr& mem = *info.mem;
+    reader.allocSmall = mem.alloc_small, mem.alloc_small = AllocSmall;
+    reader.allocLarge = mem.alloc_large, mem.alloc_large = AllocLarge;
+    reader.allocSarray = mem.alloc_sarray, mem.alloc_sarray = AllocSarray;
+    reader.allocBarray = mem.alloc_barray, mem.alloc_barray = AllocBarray;
+    reader.requestVirtSarray = mem.request_virt_sarray, mem.request_virt_sarray = RequestVirtSarray;
+    reader.requestVirtBarray = mem.request_virt_barray, mem.request_virt_barray = RequestVirtBarray;
+}
+
+bool StartJpeg(jpeg_decompress_struct& info, JpegReader& reader, ImageInput& input) {
+    if (setjmp(reader.jump)) {
         return false;
     }
     jpeg_create_decompress(&info);
+    CountMemory(info, reader);
+    reader.progress.progress_monitor = LimitScans;
+    info.progress = &reader.progress;
     if (input.File()) {
         jpeg_stdio_src(&info, input.File());
     } else {
         jpeg_mem_src(&info, input.Bytes().data(), static_cast<unsigned long>(input.Bytes().size()));
     }
+    jpeg_save_markers(&info, JPEG_APP0 + 1, kMarkerLimit);
     jpeg_read_header(&info, TRUE);
     return true;
 }
 
-bool BeginOutput(jpeg_decompress_struct& info, JpegError& error, J_COLOR_SPACE space) {
-    if (setjmp(error.jump)) {
+bool PlanOutput(jpeg_decompress_struct& info, JpegReader& reader, J_COLOR_SPACE space) {
+    if (setjmp(reader.jump)) {
         return false;
     }
     info.out_color_space = space;
+    jpeg_calc_output_dimensions(&info);
+    return true;
+}
+
+bool BeginOutput(jpeg_decompress_struct& info, JpegReader& reader) {
+    if (setjmp(reader.jump)) {
+        return false;
+    }
     jpeg_start_decompress(&info);
     return true;
 }
 
-// Reads all scan lines; rows of a CMYK picture pass through `cmykRow`.
-bool ReadRows(jpeg_decompress_struct& info, JpegError& error, Image& out, uint8_t* cmykRow) {
-    if (setjmp(error.jump)) {
+// A picture of several scans is gathered whole before its first row comes
+// out: one block of coefficients per 8 x 8 pixels of each component.
+uint64_t CoefficientBytes(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode && info.comps_in_scan >= info.num_components) {
+        return 0;
+    }
+    uint64_t bytes = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& c = info.comp_info[i];
+        const uint64_t columns =
+            (uint64_t{c.width_in_blocks} + c.h_samp_factor - 1) / c.h_samp_factor * c.h_samp_factor;
+        const uint64_t rows = (uint64_t{c.height_in_blocks} + c.v_samp_factor - 1) /
+                              c.v_samp_factor * c.v_samp_factor;
+        bytes += RowsBytes(columns * sizeof(JBLOCK), rows);
+    }
+    return bytes;
+}
+
+int FindOrientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data) {
+            const int orientation = ExifOrientation({m->data, m->data_length});
+            if (orientation != 1) {
+                return orientation;
+            }
+        }
+    }
+    return 1;
+}
+
+// Where a band's pixels go in the upright picture: the byte offset of
+// source pixel (x, y) is origin + x * stepX + y * stepY.
+struct Placement {
+    ptrdiff_t origin = 0;
+    ptrdiff_t stepX = 0;
+    ptrdiff_t stepY = 0;
+};
+
+Placement PlaceFor(int orientation, int width, int height, int bytes, ptrdiff_t stride) {
+    const ptrdiff_t lastX = static_cast<ptrdiff_t>(width - 1);
+    const ptrdiff_t lastY = static_cast<ptrdiff_t>(height - 1);
+    const ptrdiff_t b = bytes;
+    switch (orientation) {
+        case 2:  // mirrored left to right
+            return {lastX * b, -b, stride};
+        case 3:  // turned half round
+            return {lastY * stride + lastX * b, -b, -stride};
+        case 4:  // mirrored top to bottom
+            return {lastY * stride, b, -stride};
+        case 5:  // mirrored along the main diagonal
+            return {0, stride, b};
+        case 6:  // needs a quarter turn clockwise
+            return {lastY * b, stride, -b};
+        case 7:  // mirrored along the other diagonal
+            return {lastX * stride + lastY * b, -stride, -b};
+        case 8:  // needs a quarter turn anticlockwise
+            return {lastX * stride, -stride, b};
+        default:
+            return {0, b, stride};
+    }
+}
+
+// Adobe writes CMYK inverted, so each value is already 255 - ink; the
+// colour is the product, rounded. Works in place, four bytes to three.
+void CmykToBgr(uint8_t* row, JDIMENSION width) {
+    uint8_t* dst = row;
+    for (JDIMENSION x = 0; x < width; ++x, dst += 3) {
+        const uint8_t* p = row + 4 * static_cast<size_t>(x);
+        const unsigned c = p[0], m = p[1], y = p[2], k = p[3];
+        dst[0] = static_cast<uint8_t>((y * k + 127) / 255);
+        dst[1] = static_cast<uint8_t>((m * k + 127) / 255);
+        dst[2] = static_cast<uint8_t>((c * k + 127) / 255);
+    }
+}
+
+void CopyPixel(uint8_t* to, const uint8_t* from, int bytes) {
+    to[0] = from[0];
+    if (bytes == 3) {
+        to[1] = from[1];
+        to[2] = from[2];
+    }
+}
+
+bool ReadDirect(jpeg_decompress_struct& info, JpegReader& reader, Image& out) {
+    if (setjmp(reader.jump)) {
         return false;
     }
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
-        if (cmykRow) {
-            JSAMPROW row = cmykRow;
-            jpeg_read_scanlines(&info, &row, 1);
-            // Adobe writes CMYK inverted, so each value is already 255 - ink.
-            uint8_t* dst = out.Row(y);
-            for (JDIMENSION x = 0; x < info.output_width; ++x, dst += 3) {
-                const unsigned k = cmykRow[4 * x + 3];
-                dst[0] = static_cast<uint8_t>(cmykRow[4 * x + 2] * k / 255);
-                dst[1] = static_cast<uint8_t>(cmykRow[4 * x + 1] * k / 255);
-                dst[2] = static_cast<uint8_t>(cmykRow[4 * x + 0] * k / 255);
-            }
-            continue;
-        }
         JSAMPROW rows[8];
         int count = 0;
         const int left = static_cast<int>(info.output_height - info.output_scanline);
@@ -81,42 +263,116 @@ bool ReadRows(jpeg_decompress_struct& info, JpegError& error, Image& out, uint8_
     return true;
 }
 
+// Reads kBandRows rows at a time into `band` (rows of `bandStride` bytes),
+// converts them and places them where the orientation puts them.
+bool ReadThroughBand(jpeg_decompress_struct& info, JpegReader& reader, Image& out, bool cmyk,
+                     int orientation, uint8_t* band, size_t bandStride) {
+    if (setjmp(reader.jump)) {
+        return false;
+    }
+    const int width = static_cast<int>(info.output_width);
+    const int bytes = out.Depth() / 8;
+    const Placement place = PlaceFor(orientation, width, static_cast<int>(info.output_height),
+                                     bytes, static_cast<ptrdiff_t>(out.Stride()));
+    uint8_t* const target = out.Row(0);
+    while (info.output_scanline < info.output_height) {
+        const int first = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[kBandRows];
+        for (int r = 0; r < kBandRows; ++r) {
+            rows[r] = band + bandStride * static_cast<size_t>(r);
+        }
+        int count = 0;
+        while (count < kBandRows && info.output_scanline < info.output_height) {
+            count += static_cast<int>(jpeg_read_scanlines(
+                &info, rows + count, static_cast<JDIMENSION>(kBandRows - count)));
+        }
+        if (cmyk) {
+            for (int r = 0; r < count; ++r) {
+                CmykToBgr(rows[r], info.output_width);
+            }
+        }
+        // Offsets, not moving pointers: a pointer stepped past the first
+        // pixel would point outside the picture.
+        const ptrdiff_t start = place.origin + place.stepY * first;
+        if (orientation >= 5) {
+            // Source rows become columns: walk the band a column at a time
+            // so that each write lands beside the one before.
+            for (int x = 0; x < width; ++x) {
+                const ptrdiff_t column = start + place.stepX * x;
+                const size_t from = static_cast<size_t>(x) * static_cast<size_t>(bytes);
+                for (int r = 0; r < count; ++r) {
+                    CopyPixel(target + column + place.stepY * r, rows[r] + from, bytes);
+                }
+            }
+        } else {
+            for (int r = 0; r < count; ++r) {
+                const uint8_t* src = rows[r];
+                const ptrdiff_t row = start + place.stepY * r;
+                for (int x = 0; x < width; ++x, src += bytes) {
+                    CopyPixel(target + row + place.stepX * x, src, bytes);
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-bool DecodeJpeg(ImageInput& input, Image& out) {
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory) {
     jpeg_decompress_struct info{};
-    JpegError error;
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JumpOnError;
-    error.manager.emit_message = IgnoreMessage;
-    error.manager.output_message = IgnoreOutput;
-    std::vector<uint8_t> cmykRow;
+    JpegReader reader{};
+    reader.memory = &memory;
+    info.client_data = &reader;
+    info.err = jpeg_std_error(&reader.manager);
+    reader.manager.error_exit = JumpOnError;
+    reader.manager.emit_message = NoteWarning;
+    reader.manager.output_message = IgnoreOutput;
+    std::vector<uint8_t> band;
 
-    bool ok = StartJpeg(info, error, input);
+    bool ok = StartJpeg(info, reader, input);
     if (ok) {
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
         const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        const int orientation = FindOrientation(info);
+        const bool turned = orientation >= 5;
         ok = PixelBlockFits(info.image_width, info.image_height, info.num_components * 8) &&
-             BeginOutput(info, error,
-                         grey   ? JCS_GRAYSCALE
-                         : cmyk ? JCS_CMYK
-                                : JCS_EXT_BGR) &&
-             out.Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                        grey ? 8 : 24, info.num_components * 8);
+             PlanOutput(info, reader,
+                        grey   ? JCS_GRAYSCALE
+                        : cmyk ? JCS_CMYK
+                               : JCS_EXT_BGR);
+        const int width = static_cast<int>(info.output_width);
+        const int height = static_cast<int>(info.output_height);
+        const int depth = grey ? 8 : 24;
+        const bool throughBand = cmyk || orientation != 1;
+        const size_t bandStride =
+            static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components);
+        const uint64_t bandBytes = throughBand ? uint64_t{bandStride} * kBandRows : 0;
+        // Refused here, before any of it is allocated, when the pixels and
+        // the coefficients together would pass the bound.
+        ok = ok && memory.Fits(uint64_t{RowBytes(width, depth)} * static_cast<uint64_t>(height) +
+                               CoefficientBytes(info) + bandBytes);
+        ok = ok && CreateCounted(out, memory, turned ? height : width, turned ? width : height,
+                                 depth, info.num_components * 8);
         if (ok && grey) {
             for (int i = 0; i < 256; ++i) {
                 const uint8_t v = static_cast<uint8_t>(i);
                 out.Palette()[i] = PaletteColor{v, v, v};
             }
         }
-        if (ok && cmyk) {
+        ok = ok && BeginOutput(info, reader) && !reader.firstScanDamaged;
+        if (ok && throughBand) {
+            ok = memory.Take(bandBytes);
             try {
-                cmykRow.resize(static_cast<size_t>(info.output_width) * 4);
+                band.resize(static_cast<size_t>(bandBytes));
             } catch (const std::bad_alloc&) {
                 ok = false;
             }
         }
-        ok = ok && ReadRows(info, error, out, cmyk ? cmykRow.data() : nullptr);
+        ok = ok && (throughBand ? ReadThroughBand(info, reader, out, cmyk, orientation, band.data(),
+                                                  bandStride)
+                                : ReadDirect(info, reader, out));
+        ok = ok && !reader.firstScanDamaged;
     }
     // The rest of the stream is not read: once every row is in, what
     // follows cannot change the picture.

@@ -16,7 +16,11 @@ class PagePicture;
 using CxImage = platform::Image;
 
 // Loads a file with the decoder of `format` alone (1 BMP, 2 GIF first frame,
-// 3 JPEG, 4 PNG). On failure the image keeps what it held.
+// 3 JPEG, 4 PNG). On failure the image keeps what it held. A picture whose
+// pixel block passes the size limit is refused, and so is a file whose
+// decoding would need more than that limit plus 32 MB in all (pixels and
+// the decoder's buffers together). A JPEG comes upright as its EXIF
+// orientation says.
 bool ReadImageFile(CxImage& image, const std::wstring& path, int format);
 // Loads a picture built into the program, found by name and type ("PNG" for
 // names beginning "IDP", "JPG" for "IDJ"). False when it is missing or
@@ -39,6 +43,12 @@ bool CutRowBand(const CxImage& image, int left, int top, int right, int bottom, 
 // picture 24-bit). False, the picture unchanged, for an empty picture or a
 // size below 1 x 1 or past the size limit.
 bool ScaleImage(CxImage& image, int width, int height, int mode);
+// Rows [top, bottom) of the picture (clipped to it) rescaled by nearest
+// pixel into `target`: what CutRowBand and then ScaleImage mode 1 give,
+// read straight from the picture without copying the band. False, the
+// target unchanged, for an empty band or a size below 1 x 1.
+bool ScaleRowBand(const CxImage& image, int top, int bottom, int width, int height,
+                  CxImage& target);
 // Turns in place by a multiple of 90 degrees, clockwise as displayed.
 bool TurnImage(CxImage& image, double angle);
 // Takes over a packed device-independent bitmap (header, colours, rows in

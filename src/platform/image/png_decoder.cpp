@@ -2,9 +2,15 @@
 // widened to 4), 16-bit samples are cut to 8, and an alpha channel goes to
 // the image's alpha plane. libpng reports fatal errors by longjmp, so the
 // functions that call it hold no C++ object of their own.
+//
+// Only the chunks that make the picture are read (IHDR, PLTE, tRNS, IDAT);
+// the rest are skipped unparsed, and what libpng calls benign errors (a
+// chunk longer than its limit among them) refuse the file at once.
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -13,6 +19,9 @@
 
 namespace platform {
 namespace {
+
+// No chunk other than the image data may be longer than this.
+constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;
 
 // How the rows libpng gives us become the image's rows.
 enum class Layout {
@@ -26,6 +35,7 @@ struct PngPlan {
     Layout layout = Layout::kDirect;
     int depth = 0;
     int sourceBits = 0;
+    int sourceDepth = 0;  // bits per sample in the file
     bool interlaced = false;
     size_t rowBytes = 0;  // of one row as libpng gives it
 };
@@ -38,6 +48,35 @@ void ReadFromInput(png_structp png, png_bytep to, size_t count) {
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
+
+// libpng's own allocations, counted; each block starts with its size so
+// that freeing it can give the bytes back.
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp CountedMalloc(png_structp png, png_alloc_size_t bytes) {
+    auto* memory = static_cast<DecodeMemory*>(png_get_mem_ptr(png));
+    if (bytes > SIZE_MAX - kBlockHeader || !memory->Take(bytes + kBlockHeader)) {
+        return nullptr;
+    }
+    auto* block = static_cast<uint8_t*>(std::malloc(bytes + kBlockHeader));
+    if (!block) {
+        memory->Give(bytes + kBlockHeader);
+        return nullptr;
+    }
+    std::memcpy(block, &bytes, sizeof bytes);
+    return block + kBlockHeader;
+}
+
+void CountedFree(png_structp png, png_voidp pointer) {
+    if (!pointer) {
+        return;
+    }
+    uint8_t* block = static_cast<uint8_t*>(pointer) - kBlockHeader;
+    png_alloc_size_t bytes = 0;
+    std::memcpy(&bytes, block, sizeof bytes);
+    static_cast<DecodeMemory*>(png_get_mem_ptr(png))->Give(bytes + kBlockHeader);
+    std::free(block);
+}
 
 [[noreturn]] void JumpOnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
@@ -52,13 +91,24 @@ bool ReadHeader(png_structp png, png_infop info, PngPlan& plan) {
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     plan.sourceBits = png_get_channels(png, info) * bitDepth;
+    plan.sourceDepth = bitDepth;
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     plan.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (bitDepth == 16) {
         png_set_strip_16(png);
     }
     switch (colorType) {
-        case PNG_COLOR_TYPE_PALETTE:
         case PNG_COLOR_TYPE_GRAY:
+            // Cut to 8 bits, several grey values would share the one that
+            // is transparent; libpng matches it on all 16 before cutting.
+            if (bitDepth == 16 && hasTrns) {
+                png_set_tRNS_to_alpha(png);
+                plan.depth = 8;
+                plan.layout = Layout::kGreyAlpha;
+                break;
+            }
+            [[fallthrough]];
+        case PNG_COLOR_TYPE_PALETTE:
             plan.depth = bitDepth == 16 ? 8 : bitDepth == 2 ? 4 : bitDepth;
             plan.layout = bitDepth == 2 ? Layout::kWidenTwo : Layout::kDirect;
             break;
@@ -69,13 +119,11 @@ bool ReadHeader(png_structp png, png_infop info, PngPlan& plan) {
         default:
             plan.depth = 24;
             png_set_bgr(png);
-            if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+            if (hasTrns) {
                 png_set_tRNS_to_alpha(png);
             }
-            plan.layout =
-                (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS)
-                    ? Layout::kColorAlpha
-                    : Layout::kDirect;
+            plan.layout = (colorType & PNG_COLOR_MASK_ALPHA) || hasTrns ? Layout::kColorAlpha
+                                                                        : Layout::kDirect;
     }
     if (plan.interlaced) {
         png_set_interlace_handling(png);
@@ -147,7 +195,8 @@ bool ReadRows(png_structp png, const PngPlan& plan, Image& out, uint8_t* rows,
 }
 
 // False when there is no memory for the alpha plane it needs.
-bool SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out) {
+bool SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out,
+                DecodeMemory& memory) {
     const int colorType = png_get_color_type(png, info);
     png_colorp colors = nullptr;
     int count = 0;
@@ -178,7 +227,7 @@ bool SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
             out.SetTransparentIndex(clear);
             return true;
         }
-        if (!out.CreateAlpha()) {
+        if (!CreateAlphaCounted(out, memory)) {
             return false;
         }
         for (int y = 0; y < out.Height(); ++y) {
@@ -193,30 +242,36 @@ bool SetPalette(png_structp png, png_infop info, const PngPlan& plan, Image& out
     if (plan.depth == 24) {
         return true;
     }
-    // Grey pictures get a ramp over the levels their bit depth has.
-    const int bits = png_get_bit_depth(png, info) == 16 ? 8 : png_get_bit_depth(png, info);
+    // Grey pictures get a ramp over the levels their bit depth has. libpng
+    // now reports the depth after cutting 16 bits to 8; the plan kept the file's.
+    const int bits = plan.sourceDepth == 16 ? 8 : plan.sourceDepth;
     const int levels = 1 << bits;
     for (int i = 0; i < levels; ++i) {
         const uint8_t v = static_cast<uint8_t>(i * 255 / (levels - 1));
         out.Palette()[i] = PaletteColor{v, v, v};
     }
-    if (colorType == PNG_COLOR_TYPE_GRAY && hasTrans && transColor != nullptr) {
-        const int grey =
-            png_get_bit_depth(png, info) == 16 ? transColor->gray >> 8 : transColor->gray;
-        if (grey < levels) {
-            out.SetTransparentIndex(grey);
-        }
+    // A 16-bit transparent grey is in the alpha plane already.
+    if (colorType == PNG_COLOR_TYPE_GRAY && plan.sourceDepth < 16 && hasTrans &&
+        transColor != nullptr && transColor->gray < levels) {
+        out.SetTransparentIndex(transColor->gray);
     }
     return true;
 }
 // The buffers libpng reads into when rows do not go straight into the image.
-bool MakeRowBuffers(const PngPlan& plan, Image& out, std::vector<uint8_t>& rows,
-                    std::vector<png_bytep>& rowPointers) {
+bool MakeRowBuffers(const PngPlan& plan, Image& out, DecodeMemory& memory,
+                    std::vector<uint8_t>& rows, std::vector<png_bytep>& rowPointers) {
     try {
         const int height = out.Height();
         if (!plan.interlaced) {
+            if (!memory.Take(plan.rowBytes)) {
+                return false;
+            }
             rows.resize(plan.rowBytes);
             return true;
+        }
+        const uint64_t rowBytes = plan.layout != Layout::kDirect ? plan.rowBytes : 0;
+        if (!memory.Take((rowBytes + sizeof(png_bytep)) * static_cast<uint64_t>(height))) {
+            return false;
         }
         if (plan.layout != Layout::kDirect) {
             rows.resize(plan.rowBytes * static_cast<size_t>(height));
@@ -235,12 +290,15 @@ bool MakeRowBuffers(const PngPlan& plan, Image& out, std::vector<uint8_t>& rows,
 
 }  // namespace
 
-bool DecodePng(ImageInput& input, Image& out) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
+bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory) {
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError,
+                                               IgnoreWarning, &memory, CountedMalloc, CountedFree);
     if (!png) {
         return false;
     }
+    png_set_benign_errors(png, 0);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -255,15 +313,15 @@ bool DecodePng(ImageInput& input, Image& out) {
     if (ok) {
         const int width = static_cast<int>(png_get_image_width(png, info));
         const int height = static_cast<int>(png_get_image_height(png, info));
-        ok = out.Create(width, height, plan.depth, plan.sourceBits);
+        ok = CreateCounted(out, memory, width, height, plan.depth, plan.sourceBits);
         if (ok && (plan.layout == Layout::kGreyAlpha || plan.layout == Layout::kColorAlpha)) {
-            ok = out.CreateAlpha();
+            ok = CreateAlphaCounted(out, memory);
         }
-        ok = ok && MakeRowBuffers(plan, out, rows, rowPointers);
+        ok = ok && MakeRowBuffers(plan, out, memory, rows, rowPointers);
         ok = ok && plan.rowBytes <= (plan.layout == Layout::kDirect ? out.Stride() : SIZE_MAX) &&
              ReadRows(png, plan, out, rows.data(), rowPointers.data());
         if (ok) {
-            ok = SetPalette(png, info, plan, out);
+            ok = SetPalette(png, info, plan, out, memory);
             if (out.HasAlpha() && out.AlphaIsAll(255)) {
                 out.DropAlpha();
             }

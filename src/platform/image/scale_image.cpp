@@ -16,27 +16,35 @@ std::vector<int> NearestMap(int from, int to) {
     return map;
 }
 
-bool ScaleNearest(const CxImage& image, int width, int height, CxImage& scaled) {
+// Rows [first, first + rows) of `image` by nearest pixel, read in place.
+bool ScaleNearest(const CxImage& image, int first, int rows, int width, int height,
+                  CxImage& scaled) {
     if (!scaled.CreateLike(image, width, height)) {
         return false;
     }
     const std::vector<int> xs = NearestMap(image.Width(), width);
-    const std::vector<int> ys = NearestMap(image.Height(), height);
+    const std::vector<int> ys = NearestMap(rows, height);
+    const int depth = image.Depth();
     for (int y = 0; y < height; ++y) {
-        const uint8_t* src = image.Row(ys[y]);
+        const int sy = first + ys[y];
+        const uint8_t* src = image.Row(sy);
         uint8_t* dst = scaled.Row(y);
-        for (int x = 0; x < width; ++x) {
-            if (image.Depth() == 24) {
-                std::memcpy(dst + 3 * static_cast<size_t>(x), src + 3 * static_cast<size_t>(xs[x]),
-                            3);
-            } else if (image.Depth() == 8) {
+        if (depth == 24) {
+            for (int x = 0; x < width; ++x, dst += 3) {
+                const uint8_t* p = src + 3 * static_cast<size_t>(xs[x]);
+                dst[0] = p[0], dst[1] = p[1], dst[2] = p[2];
+            }
+        } else if (depth == 8) {
+            for (int x = 0; x < width; ++x) {
                 dst[x] = src[xs[x]];
-            } else {
-                scaled.SetIndex(x, y, image.IndexAt(xs[x], ys[y]));
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                scaled.SetIndex(x, y, image.IndexAt(xs[x], sy));
             }
         }
         if (image.HasAlpha()) {
-            const uint8_t* a = image.AlphaRow(ys[y]);
+            const uint8_t* a = image.AlphaRow(sy);
             uint8_t* da = scaled.AlphaRow(y);
             for (int x = 0; x < width; ++x) {
                 da[x] = a[xs[x]];
@@ -247,11 +255,24 @@ bool ScaleImage(CxImage& image, int width, int height, int mode) {
         return false;
     }
     CxImage scaled;
-    const bool ok = mode == 1 ? ScaleNearest(image, width, height, scaled)
+    const bool ok = mode == 1 ? ScaleNearest(image, 0, image.Height(), width, height, scaled)
                               : ScaleSmooth(image, width, height, scaled);
     if (!ok) {
         return false;
     }
     image.Swap(scaled);
+    return true;
+}
+
+bool ScaleRowBand(const CxImage& image, int top, int bottom, int width, int height,
+                  CxImage& target) {
+    const int first = std::clamp(top, 0, image.Height());
+    const int last = std::clamp(bottom, 0, image.Height());
+    CxImage scaled;
+    if (!image.HasPixels() || last <= first || width < 1 || height < 1 ||
+        !ScaleNearest(image, first, last - first, width, height, scaled)) {
+        return false;
+    }
+    target.Swap(scaled);
     return true;
 }

@@ -6,6 +6,9 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/host.h"
+#include "platform/ui/item_controls.h"
+#include "platform/ui/loop.h"
+#include "platform/ui/push_button.h"
 
 namespace platform {
 namespace {
@@ -55,7 +58,7 @@ int Dialog::DoModal() {
                    template_.title);
     placeholders_.clear();
     for (const DialogItem& item : template_.items) {
-        auto placeholder = std::make_unique<Window>();
+        std::unique_ptr<Window> placeholder = MakeItemControl(item);
         placeholder->CreateChild(*this, item.id,
                                  DialogUnitsToPixels(item.x, item.y, item.cx, item.cy, dpi),
                                  item.caption);
@@ -76,6 +79,7 @@ int Dialog::DoModal() {
 
     running_ = true;
     result_ = -1;
+    ModalRunScope modalRun(this);
     if (OnInitDialog()) {
         FocusNextTabStop(false);
     }
@@ -122,6 +126,8 @@ bool Dialog::BindItem(Window& control, int id) {
     Rect rect = placeholder.WindowRect();
     std::wstring caption = placeholder.Text();
     bool tabStop = placeholder.IsTabStop();
+    bool enabled = placeholder.IsEnabled();
+    bool groupStart = placeholder.IsGroupStart();
     bool hadFocus = placeholder.HasFocus();
     placeholders_.erase(it);
     InsertChildAt(control, index);
@@ -129,6 +135,8 @@ bool Dialog::BindItem(Window& control, int id) {
     control.Move(rect);
     control.SetText(std::move(caption));
     control.SetTabStop(tabStop);
+    control.SetGroupStart(groupStart);
+    control.Enable(enabled);
     if (hadFocus) {
         control.SetFocus();
     }
@@ -179,6 +187,8 @@ bool Dialog::OnDialogKey(const KeyEvent& e) {
             if (focusedButton && focused->IsEnabled()) {
                 if (auto* button = dynamic_cast<ButtonWindow*>(focused)) {
                     button->Click();
+                } else if (auto* push = dynamic_cast<PushButton*>(focused)) {
+                    push->Click();
                 } else {
                     OnCommand(focused->Id(), kClicked, *focused);
                 }

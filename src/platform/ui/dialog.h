@@ -22,9 +22,18 @@ class Dialog : public Window {
     bool IsRunning() const { return running_; }
     const DialogTemplate& Template() const { return template_; }
 
+    // Items of the standard kinds are standard controls from the start;
+    // the others are plain placeholders.
     // Puts `control` in place of the template item `id`, with the item's id,
-    // rectangle, caption and tab stop. False when there is no such item.
+    // rectangle, caption, tab stop, group start and enabled state. False when there is no such
+    // item.
     bool BindItem(Window& control, int id);
+    // The control of item `id` as a `T`; nullptr when there is none of
+    // that type.
+    template <class T>
+    T* Item(int id) const {
+        return dynamic_cast<T*>(Child(id));
+    }
 
     // True: the layer focuses the first tab stop; false: the dialog did.
     virtual bool OnInitDialog();

@@ -16,7 +16,9 @@ enum class ItemKind {
     RadioButton,
     GroupBox,
     Edit,
-    ComboBox,
+    DropDownList,   // a choice among the items only
+    DropDownCombo,  // an edit field above the list
+    ListBox,
     Spin,
     ListView,
     Static,
@@ -28,6 +30,11 @@ struct DialogItem {
     std::wstring caption = {};
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     bool tabStop = true;
+    bool disabled = false;    // starts disabled
+    bool readOnly = false;    // an edit the user cannot type into
+    bool groupStart = false;  // the first control of a group (radio buttons)
+    bool notify = false;      // a list box that tells its parent of choices
+    bool sorted = false;      // a combo box that keeps its items sorted
 };
 
 struct DialogTemplate {

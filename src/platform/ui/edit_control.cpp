@@ -5,22 +5,6 @@
 #include "platform/gfx/device_context.h"
 
 namespace platform {
-namespace {
-
-int heldChanges = 0;
-
-}  // namespace
-
-EditChangesHeld::EditChangesHeld() {
-    ++heldChanges;
-}
-EditChangesHeld::~EditChangesHeld() {
-    --heldChanges;
-}
-bool EditChangesHeld::Active() {
-    return heldChanges > 0;
-}
-
 void EditControl::SetText(std::wstring text) {
     if (text == Text()) {
         return;
@@ -43,7 +27,7 @@ void EditControl::UserEdited(std::wstring text, size_t caret) {
 }
 
 void EditControl::NotifyChange() {
-    if (!EditChangesHeld::Active()) {
+    if (!ChangesHeld::Active()) {
         SendCommand(kEditChange);
     }
 }

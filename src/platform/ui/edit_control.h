@@ -9,6 +9,7 @@
 
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
+#include "platform/ui/changes_held.h"
 #include "platform/ui/window.h"
 
 namespace platform {
@@ -26,8 +27,8 @@ class EditControl : public Window {
     EditControl();
     ~EditControl() override;
 
-    // Sends kEditChange to the parent when the text changes, unless an
-    // EditChangesHeld is alive.
+    // Sends kEditChange to the parent when the text changes, unless a
+    // ChangesHeld is alive.
     void SetText(std::wstring text) override;
     size_t Caret() const { return caret_; }
 
@@ -88,18 +89,6 @@ class EditControl : public Window {
     Size frameSize_;  // the size textArea_ was worked out for
     size_t caret_ = 0;
     std::unique_ptr<Native> native_;
-};
-
-// While one lives, no edit sends kEditChange: the owner is writing its own
-// values into its fields, and its change handlers are for the user's input.
-class EditChangesHeld {
-  public:
-    EditChangesHeld();
-    ~EditChangesHeld();
-    EditChangesHeld(const EditChangesHeld&) = delete;
-    EditChangesHeld& operator=(const EditChangesHeld&) = delete;
-
-    static bool Active();
 };
 
 }  // namespace platform

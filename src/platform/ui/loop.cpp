@@ -12,6 +12,10 @@ std::mutex queueMutex;
 std::deque<std::function<void()>> queue;
 bool sourcePending = false;
 
+// The UI thread's innermost modal run, and whether one runs at all.
+const Window* innermostModal = nullptr;
+bool anyModal = false;
+
 gboolean DeliverOne(gpointer) {
     std::function<void()> work;
     {
@@ -44,6 +48,20 @@ void PostToUi(std::function<void()> work) {
     g_source_set_callback(source, DeliverOne, nullptr, nullptr);
     g_source_attach(source, nullptr);
     g_source_unref(source);
+}
+
+ModalRunScope::ModalRunScope(const Window* window) : outer_(innermostModal), outerSet_(anyModal) {
+    innermostModal = window;
+    anyModal = true;
+}
+
+ModalRunScope::~ModalRunScope() {
+    innermostModal = outer_;
+    anyModal = outerSet_;
+}
+
+bool IsInnermostModal(const Window& window) {
+    return anyModal && innermostModal == &window;
 }
 
 bool DeliverPosted() {

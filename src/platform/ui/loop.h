@@ -20,6 +20,27 @@ T CallOnUi(std::function<T()> work) {
     return answer.get();
 }
 
+class Window;
+
+// Modal runs nest; work that must not pop up over another modal window asks
+// which run is innermost. Each run marks itself with a scope for its length:
+// our dialogs with their window, GTK's own dialogs (file chooser, print
+// dialog) with nullptr.
+class ModalRunScope {
+  public:
+    explicit ModalRunScope(const Window* window);
+    ~ModalRunScope();
+    ModalRunScope(const ModalRunScope&) = delete;
+    ModalRunScope& operator=(const ModalRunScope&) = delete;
+
+  private:
+    const Window* outer_;
+    bool outerSet_;
+};
+
+// True when `window`'s modal run is the innermost one that runs now.
+bool IsInnermostModal(const Window& window);
+
 // Delivers what is queued now; true when anything was delivered. The loop
 // does this by itself; tests call it to settle.
 bool DeliverPosted();

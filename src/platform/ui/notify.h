@@ -4,9 +4,11 @@
 namespace platform {
 
 // OnCommand codes
-constexpr int kClicked = 0;    // a button was clicked
-constexpr int kSelChange = 1;  // a list choice became current
-constexpr int kSelEndOk = 9;   // a list choice was confirmed
+constexpr int kClicked = 0;           // a button was clicked
+constexpr int kSelChange = 1;         // a list choice became current
+constexpr int kSelEndOk = 9;          // a list choice was confirmed
+constexpr int kDeltaPos = 0x0722;     // a spin was pressed (SpinControl::Delta)
+constexpr int kItemChanged = 0x0723;  // a list view row changed state (ListView::LastChange)
 
 // OnScroll codes
 constexpr int kThumbPosition = 4;

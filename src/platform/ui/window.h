@@ -78,6 +78,9 @@ class Window : public WindowText {
     bool IsEnabled() const { return enabled_; }
     bool IsTabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    // The first control of a group (radio buttons, arrow-key moves).
+    bool IsGroupStart() const { return groupStart_; }
+    void SetGroupStart(bool groupStart) { groupStart_ = groupStart; }
     const TopLevelStyle& Style() const { return style_; }
     void SetIcon(std::wstring resourceName);
     const std::wstring& Icon() const { return icon_; }
@@ -170,6 +173,7 @@ class Window : public WindowText {
     bool visible_ = true;
     bool enabled_ = true;
     bool tabStop_ = false;
+    bool groupStart_ = false;
     bool topLevel_ = false;
     TopLevelStyle style_;
     std::unique_ptr<TopLevelData> top_;

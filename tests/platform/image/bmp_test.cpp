@@ -194,7 +194,7 @@ TEST(BmpDecoder, RefusesMalformedHeadersAndShortData) {
         return s;
     };
     const Case cases[] = {
-        {"header size", with([](DibSpec& s) { s.headerSize = 20; })},
+        {"header size", with([](DibSpec& s) { s.headerSize = 100; })},
         {"planes", with([](DibSpec& s) { s.planes = 2; })},
         {"bit count", with([](DibSpec& s) { s.bitCount = 7; })},
         {"zero width", with([](DibSpec& s) { s.width = 0; })},

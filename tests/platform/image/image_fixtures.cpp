@@ -43,6 +43,7 @@ std::string Header(const DibSpec& desc) {
     while (s.size() < desc.headerSize) {
         Put32(s, desc.headerSize > 40 && m < desc.masks.size() ? desc.masks[m++] : 0);
     }
+    s.resize(desc.headerSize);
     return s;
 }
 
@@ -120,6 +121,11 @@ std::string WritePng(const PngSpec& desc, RowSource row) {
     } else if (desc.transparentGrey >= 0) {
         grey.gray = static_cast<png_uint_16>(desc.transparentGrey);
         png_set_tRNS(png, info, nullptr, 0, &grey);
+    } else if (desc.transparentRgb.size() == 3) {
+        grey.red = desc.transparentRgb[0];
+        grey.green = desc.transparentRgb[1];
+        grey.blue = desc.transparentRgb[2];
+        png_set_tRNS(png, info, nullptr, 0, &grey);
     }
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -148,7 +154,8 @@ std::string BlankRgbaPng(int width, int height) {
     return WritePng(desc, [&zeros](int) { return zeros.data(); });
 }
 
-std::string Jpeg(int width, int height, int components, const std::string& samples) {
+std::string Jpeg(int width, int height, int components, const std::string& samples,
+                 bool progressive) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -159,9 +166,12 @@ std::string Jpeg(int width, int height, int components, const std::string& sampl
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<char*>(samples.data())) +
@@ -173,6 +183,33 @@ std::string Jpeg(int width, int height, int components, const std::string& sampl
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian) {
+    auto u16 = [bigEndian](std::string& s, unsigned v) {
+        const char hi = static_cast<char>(v >> 8), lo = static_cast<char>(v & 0xFF);
+        s += bigEndian ? hi : lo;
+        s += bigEndian ? lo : hi;
+    };
+    auto u32 = [&](std::string& s, unsigned v) {
+        u16(s, bigEndian ? v >> 16 : v & 0xFFFF);
+        u16(s, bigEndian ? v & 0xFFFF : v >> 16);
+    };
+    std::string tiff = bigEndian ? "MM" : "II";
+    u16(tiff, 42);
+    u32(tiff, 8);  // the first directory follows the header
+    u16(tiff, 1);  // one entry
+    u16(tiff, 0x0112);
+    u16(tiff, 3);  // SHORT
+    u32(tiff, 1);
+    u16(tiff, static_cast<unsigned>(orientation));
+    u16(tiff, 0);
+    u32(tiff, 0);  // no next directory
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    std::string segment = "\xFF\xE1";
+    segment += static_cast<char>((body.size() + 2) >> 8);
+    segment += static_cast<char>((body.size() + 2) & 0xFF);
+    return jpeg.substr(0, 2) + segment + body + jpeg.substr(2);
 }
 
 std::string Gif(const GifSpec& desc) {

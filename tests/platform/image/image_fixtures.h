@@ -13,7 +13,7 @@ struct Rgb {
 
 // A BMP file or packed DIB built field by field, so tests can also break it.
 struct DibSpec {
-    uint32_t headerSize = 40;
+    uint32_t headerSize = 40;  // below 40: an OS/2 2.x header cut to that size
     int32_t width = 0;
     int32_t height = 0;  // negative: top-down rows
     uint16_t planes = 1;
@@ -35,16 +35,22 @@ struct PngSpec {
     int bitDepth = 8;
     bool interlaced = false;
     std::vector<Rgb> palette;
-    std::vector<uint8_t> paletteAlpha;  // tRNS of a palette picture
-    int transparentGrey = -1;           // tRNS of a grey picture
+    std::vector<uint8_t> paletteAlpha;     // tRNS of a palette picture
+    int transparentGrey = -1;              // tRNS of a grey picture
+    std::vector<uint16_t> transparentRgb;  // tRNS of an RGB picture: red, green, blue
     std::vector<std::string> rows;
 };
 std::string Png(const PngSpec& desc);
 // A large PNG of all-zero RGBA pixels, written row by row.
 std::string BlankRgbaPng(int width, int height);
 
-// JPEG through libjpeg at the best quality; `samples` are rows of RGB or grey.
-std::string Jpeg(int width, int height, int components, const std::string& samples);
+// JPEG through libjpeg at the best quality; `samples` are rows of RGB or
+// grey, or of CMYK for 4 components (stored as given, as Adobe does).
+std::string Jpeg(int width, int height, int components, const std::string& samples,
+                 bool progressive = false);
+// The same JPEG with an EXIF block (APP1) after its start marker that holds
+// one orientation tag, in Intel or Motorola byte order.
+std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = false);
 
 // GIF through giflib: one frame of palette indices.
 struct GifSpec {

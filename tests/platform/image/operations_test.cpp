@@ -187,3 +187,62 @@ TEST(ImageOperations, CopiesAreIndependent) {
     EXPECT_EQ(a.Row(0)[0], 7);
     EXPECT_EQ(a.AlphaRow(0)[0], 255);
 }
+
+TEST(ImageOperations, ScaleRowBandIsCutThenNearest) {
+    CxImage withAlpha = Numbered(37, 29);
+    ASSERT_TRUE(withAlpha.CreateAlpha());
+    for (int y = 0; y < 29; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            withAlpha.AlphaRow(y)[x] = static_cast<uint8_t>(x * 5 + y);
+        }
+    }
+    CxImage grey;
+    ASSERT_TRUE(grey.Create(37, 29, 8));
+    for (int y = 0; y < 29; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            grey.Row(y)[x] = static_cast<uint8_t>(x + 7 * y);
+        }
+    }
+    struct Case {
+        int top, bottom, width, height;
+    } const cases[] = {
+        {0, 29, 11, 7}, {3, 20, 5, 40}, {-4, 8, 13, 3}, {25, 90, 60, 2}, {0, 29, 37, 29},
+    };
+    for (const CxImage* picture : {&withAlpha, &grey}) {
+        const CxImage indexed = Indexed(37, 29);
+        for (const CxImage* source : {picture, &indexed}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "depth " << source->Depth() << ", rows " << c.top
+                                                << "-" << c.bottom);
+                CxImage expected;
+                ASSERT_TRUE(CutRowBand(*source, 0, c.top, source->Width(), c.bottom, expected));
+                ASSERT_TRUE(ScaleImage(expected, c.width, c.height, 1));
+                CxImage scaled;
+                ASSERT_TRUE(ScaleRowBand(*source, c.top, c.bottom, c.width, c.height, scaled));
+                ASSERT_EQ(scaled.Width(), c.width);
+                ASSERT_EQ(scaled.Height(), c.height);
+                EXPECT_EQ(scaled.Depth(), expected.Depth());
+                EXPECT_EQ(scaled.TransparentIndex(), expected.TransparentIndex());
+                ASSERT_EQ(scaled.HasAlpha(), expected.HasAlpha());
+                for (int y = 0; y < c.height; ++y) {
+                    for (int x = 0; x < c.width; ++x) {
+                        const bool same =
+                            scaled.Depth() == 24
+                                ? SameColor(scaled.ColorAt(x, y), Rgb{expected.ColorAt(x, y).red,
+                                                                      expected.ColorAt(x, y).green,
+                                                                      expected.ColorAt(x, y).blue})
+                                : scaled.IndexAt(x, y) == expected.IndexAt(x, y);
+                        EXPECT_TRUE(same) << "pixel " << x << "," << y;
+                        if (scaled.HasAlpha()) {
+                            EXPECT_EQ(scaled.AlphaRow(y)[x], expected.AlphaRow(y)[x]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    CxImage untouched = Numbered(2, 2);
+    EXPECT_FALSE(ScaleRowBand(withAlpha, 40, 50, 3, 3, untouched));
+    EXPECT_FALSE(ScaleRowBand(withAlpha, 0, 5, 0, 3, untouched));
+    EXPECT_EQ(untouched.Width(), 2);
+}

@@ -150,3 +150,45 @@ TEST_F(Modal, CaptureIsTakenAwayWhenARunStarts) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(Modal, InnermostRunIsKnown) {
+    TestDialog outer(&log, nullptr);
+    TestDialog inner(&log, nullptr);
+    struct Seen {
+        bool outerInnermost = false;
+        bool innerInnermost = false;
+        bool outerUnderInner = true;
+        bool underGtkDialog = true;
+        bool outerAgain = false;
+    } seen;
+    host.ScriptModal([&](Window&) {
+        seen.outerInnermost = IsInnermostModal(outer);
+        {
+            // A dialog of GTK's own hides every run below it.
+            ModalRunScope gtkDialog(nullptr);
+            seen.underGtkDialog = IsInnermostModal(outer);
+        }
+        host.ScriptModal([&](Window&) {
+            seen.innerInnermost = IsInnermostModal(inner);
+            seen.outerUnderInner = IsInnermostModal(outer);
+            inner.EndDialog(1);
+        });
+        inner.DoModal();
+        seen.outerAgain = IsInnermostModal(outer);
+        outer.EndDialog(1);
+    });
+    EXPECT_FALSE(IsInnermostModal(outer));
+    EXPECT_EQ(outer.DoModal(), 1);
+    EXPECT_TRUE(seen.outerInnermost);
+    EXPECT_FALSE(seen.underGtkDialog);
+    EXPECT_TRUE(seen.innerInnermost);
+    EXPECT_FALSE(seen.outerUnderInner);
+    EXPECT_TRUE(seen.outerAgain);
+    EXPECT_FALSE(IsInnermostModal(outer));
+}
+
+}  // namespace
+}  // namespace platform

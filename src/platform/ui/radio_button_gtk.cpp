@@ -1,0 +1,54 @@
+#include <gtk/gtk.h>
+
+#include "platform/text/codecs.h"
+#include "platform/ui/radio_button.h"
+
+namespace platform {
+namespace {
+
+// Runs after GTK's own handling of the click, so the widget shows its new
+// state: on for a click on a button that was off, on still for one that was
+// on already (which tells the parent too).
+void OnClicked(GtkButton* button, gpointer data) {
+    auto* radio = static_cast<RadioButton*>(data);
+    if (!radio->TakesInput()) {
+        radio->RefuseInput();
+        return;
+    }
+    if (!gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(button))) {
+        return;
+    }
+    if (radio->IsChecked()) {
+        radio->ButtonControl::Click();
+    } else {
+        radio->Click();
+    }
+}
+
+}  // namespace
+
+GtkWidget* RadioButton::CreateNative() {
+    // Each button has a GTK group of its own with a hidden partner that is
+    // on while the button is off; the layer keeps the real group.
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    GtkWidget* radio = gtk_radio_button_new_with_label(nullptr, "");
+    off_ = gtk_radio_button_new_from_widget(GTK_RADIO_BUTTON(radio));
+    gtk_box_pack_start(GTK_BOX(box), radio, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(box), off_, FALSE, FALSE, 0);
+    gtk_widget_set_no_show_all(off_, TRUE);
+    g_signal_connect(radio, "clicked", G_CALLBACK(OnClicked), this);
+    return box;
+}
+
+void RadioButton::UpdateNative(GtkWidget* widget) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* radio = children ? GTK_WIDGET(children->data) : nullptr;
+    g_list_free(children);
+    if (!radio) {
+        return;
+    }
+    gtk_button_set_label(GTK_BUTTON(radio), ToUtf8(Text()).c_str());
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(checked_ ? radio : off_), TRUE);
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+// The standard controls on a real display: each stands as its native
+// widget, the user's changes there reach the control and its parent, and
+// the program's own changes reach the widget without telling anybody.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "../../support/private_display.h"
+#include "native_widgets.h"
+#include "platform/ui/check_box.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/gtk_host.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/radio_button.h"
+#include "platform/ui/spin_control.h"
+
+namespace platform {
+namespace {
+
+using testing_native::PumpUntil;
+
+class Owner : public Window {
+  public:
+    std::vector<std::string> told;
+    void OnCommand(int id, int code, Window& from) override {
+        std::string line = std::to_string(id) + " " + std::to_string(code);
+        if (code == kDeltaPos) {
+            line += " " + std::to_string(static_cast<SpinControl&>(from).Delta());
+        }
+        told.push_back(line);
+    }
+};
+
+GtkWidget* Child(GtkWidget* container, int index) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(container));
+    GtkWidget* child = GTK_WIDGET(g_list_nth_data(children, static_cast<guint>(index)));
+    g_list_free(children);
+    return child;
+}
+
+COLORREF PixelOf(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    uint32_t v;
+    memcpy(&v, row + 4 * x, 4);
+    return MakeColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+TEST(GtkStandardControls, NativeWidgetsCarryTheUsersChoicesAndTheProgramsQuietly) {
+    ASSERT_TRUE(test_support::PrivateDisplay::Get()) << "no display";
+    GtkHost host;
+    Owner owner;
+    owner.CreateTopLevel(nullptr, Rect::from_size(40, 40, 420, 300), {});
+    CheckBox check;
+    RadioButton inches, millimetres;
+    ComboBox quality;
+    SpinControl spin;
+    ListView list;
+    check.CreateChild(owner, 1053, Rect::from_size(10, 10, 150, 20), L"Label");
+    inches.CreateChild(owner, 1045, Rect::from_size(10, 40, 150, 20), L"Inches");
+    inches.SetGroupStart(true);
+    millimetres.CreateChild(owner, 1046, Rect::from_size(10, 60, 150, 20), L"Millimeters");
+    quality.CreateChild(owner, 1076, Rect::from_size(10, 90, 150, 120));
+    spin.CreateChild(owner, 1089, Rect::from_size(170, 10, 18, 30));
+    list.CreateChild(owner, 1047, Rect::from_size(200, 10, 200, 200));
+    for (const wchar_t* q : {L"High", L"Standard", L"Draft"}) {
+        quality.AddString(q);
+    }
+    list.SetStripeColors(0xF0FFF0, 0xFFFFFF);
+    list.SetSelectionColors(0x00D7FF, 0x000000);
+    for (int i = 0; i < 3; ++i) {
+        list.InsertItem(i, L"A & B", i % 2 ? 0xFFFFFF : 0xF0FFF0);
+    }
+    owner.Show(true);
+    std::vector<StandardControl*> all = {&check, &inches, &millimetres, &quality, &spin, &list};
+    ASSERT_TRUE(PumpUntil([&] {
+        for (StandardControl* c : all) {
+            if (!c->NativeWidget() || !gtk_widget_get_mapped(c->NativeWidget())) {
+                return false;
+            }
+        }
+        return true;
+    }));
+
+    // Check box: the user's click, then the program's own setting.
+    gtk_button_clicked(GTK_BUTTON(check.NativeWidget()));
+    EXPECT_TRUE(check.IsChecked());
+    check.SetCheck(false);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check.NativeWidget())));
+
+    // Radio buttons: none on, then the user's choice.
+    GtkWidget* inchesRadio = Child(inches.NativeWidget(), 0);
+    GtkWidget* mmRadio = Child(millimetres.NativeWidget(), 0);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(inchesRadio)));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(mmRadio)));
+    gtk_button_clicked(GTK_BUTTON(mmRadio));
+    EXPECT_EQ(GetRadioGroupValue(inches), 1);
+    gtk_button_clicked(GTK_BUTTON(inchesRadio));
+    EXPECT_EQ(GetRadioGroupValue(inches), 0);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(mmRadio)));
+
+    // Drop-down list.
+    gtk_combo_box_set_active(GTK_COMBO_BOX(quality.NativeWidget()), 2);
+    EXPECT_EQ(quality.GetCurSel(), 2);
+    quality.SetCurSel(0);
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(quality.NativeWidget())), 0);
+
+    // Spin: the upper arrow is up, -1.
+    gtk_button_clicked(GTK_BUTTON(Child(spin.NativeWidget(), 0)));
+    gtk_button_clicked(GTK_BUTTON(Child(spin.NativeWidget(), 1)));
+
+    // List view: the program's selection shows, the user's is told.
+    list.SetItemState(0, kRowSelected | kRowFocused, kRowSelected | kRowFocused);
+    GtkTreeView* tree = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(list.NativeWidget())));
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree);
+    GtkTreePath* second = gtk_tree_path_new_from_indices(1, -1);
+    EXPECT_FALSE(gtk_tree_selection_path_is_selected(selection, second));
+    gtk_tree_selection_select_path(selection, second);
+    gtk_tree_path_free(second);
+    EXPECT_EQ(list.GetNextSelected(), 1);
+
+    EXPECT_EQ(owner.told, (std::vector<std::string>{
+                              "1053 0", "1046 0", "1045 0", "1076 9", "1076 1", "1089 1826 -1",
+                              "1089 1826 1", "1047 1827", "1047 1827", "1047 1827", "1047 1827"}));
+
+    // A new text changes the row in place; "&" stays as it is.
+    list.SetItemText(2, L"C & D");
+    GtkTreeModel* model = gtk_tree_view_get_model(tree);
+    GtkTreeIter third;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &third, nullptr, 2));
+    gchar* shown = nullptr;
+    gtk_tree_model_get(model, &third, 0, &shown, -1);
+    EXPECT_STREQ(shown, "C & D");
+    g_free(shown);
+    GtkTreePath* selected = gtk_tree_path_new_from_indices(1, -1);
+    EXPECT_TRUE(gtk_tree_selection_path_is_selected(selection, selected));
+    gtk_tree_path_free(selected);
+
+    // Under a modal run of another window the widgets take no input.
+    owner.told.clear();
+    owner.Enable(false);
+    gtk_button_clicked(GTK_BUTTON(check.NativeWidget()));
+    EXPECT_FALSE(check.IsChecked());
+    EXPECT_TRUE(PumpUntil(
+        [&] { return !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check.NativeWidget())); }));
+    EXPECT_TRUE(owner.told.empty());
+    owner.Enable(true);
+
+    // Stripes under and below the rows, the selected row gold.
+    GtkWidget* view = GTK_WIDGET(tree);
+    int width = gtk_widget_get_allocated_width(view);
+    int height = gtk_widget_get_allocated_height(view);
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(shot);
+    gtk_widget_draw(view, cr);
+    cairo_destroy(cr);
+    GdkRectangle row;
+    GtkTreePath* first = gtk_tree_path_new_first();
+    gtk_tree_view_get_background_area(tree, first, nullptr, &row);
+    gtk_tree_path_free(first);
+    ASSERT_GT(row.height, 0);
+    struct Pixel {
+        int band;
+        COLORREF colour;
+    };
+    const Pixel pixels[] = {{0, 0xF0FFF0}, {1, 0x00D7FF}, {2, 0xF0FFF0},
+                            {3, 0xFFFFFF}, {4, 0xF0FFF0}, {5, 0xFFFFFF}};
+    for (const Pixel& p : pixels) {
+        EXPECT_EQ(PixelOf(shot, width - 3, p.band * row.height + row.height / 2), p.colour)
+            << "band " << p.band;
+    }
+    cairo_surface_destroy(shot);
+
+    for (StandardControl* c : all) {
+        c->DestroyWindow();
+    }
+    owner.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace platform
