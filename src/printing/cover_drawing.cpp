@@ -133,20 +133,22 @@ bool DrawPlacedPicture(const CxImage& image, DeviceContext& dc, const CoverTempl
 
 bool CoverPrinter::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
     const CoverLayout& f = m_frontLayout;
+    const ExactPlace front{f.exact, f.exactHoleSize};
     if (!DrawCover(f.holeSize, CoverImage, m_source.SelectedTemplate(), dc, info,
-                   {f.x, f.y, f.x + f.width, f.y + f.height}))
+                   {f.x, f.y, f.x + f.width, f.y + f.height}, &front))
         return false;
     if (ImageHasPixels(CoverImage)) {
         const CoverLayout& s = m_secondLayout;
+        const ExactPlace second{s.exact, s.exactHoleSize};
         return DrawCover(s.holeSize, SecondImage, SecondTemplateIndex, dc, info,
-                         {s.x, s.y, s.x + s.width, s.y + s.height});
+                         {s.x, s.y, s.x + s.width, s.y + s.height}, &second);
     }
     return true;
 }
 
 bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateIndex,
                              const PrintTarget& target, CPrintInfo* info,
-                             const platform::Rect& cover) {
+                             const platform::Rect& cover, const ExactPlace* exact) {
     if (!ImageHasPixels(image))
         return true;
     DeviceContext& dc = target.dc;
@@ -158,25 +160,21 @@ bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateInd
         return true;
     const CoverTemplate& t = templates[templateIndex];
     // Drawn in the printable area's coordinates.
-    // The exact place of the layout that gave `cover`; a rectangle of
-    // another layout is placed as it is.
-    const CoverLayout* layout = nullptr;
-    for (const CoverLayout* l : {&m_frontLayout, &m_secondLayout})
-        if (cover == platform::Rect::from_size(l->x, l->y, l->width, l->height) &&
-            l->holeSize == holeSize)
-            layout = l;
-    const ExactPlace exact{
-        layout ? layout->exact.translated(-m_printOffset.x, -m_printOffset.y)
-               : platform::RectF::from(cover.translated(-m_printOffset.x, -m_printOffset.y)),
-        layout ? layout->exactHoleSize : 1.0 * holeSize};
+    const ExactPlace place{
+        exact ? exact->cover : platform::RectF::from(cover),
+        exact ? exact->holeSize : 1.0 * holeSize,
+    };
+    const ExactPlace onPage{place.cover.translated(-m_printOffset.x, -m_printOffset.y),
+                            place.holeSize};
     const CoverGeometry g =
         ComputeCoverGeometry(t, scale, cover.translated(-m_printOffset.x, -m_printOffset.y),
-                             m_printableSize, ImagePixelHeight(image), holeSize, &exact);
-    const bool vector = platform::IsVectorPage(dc);
+                             m_printableSize, ImagePixelHeight(image), holeSize, &onPage);
     const int L = g.cover.left;
     const int T = g.cover.top;
     const int W = g.cover.width();
     const int H = g.cover.height();
+
+    const bool vector = platform::IsVectorPage(dc);
 
     dc.Save();
     dc.SelectPen(Pen::Solid(0x000000));

@@ -14,6 +14,7 @@
 #include "platform/image/kit.h"
 #include "platform/print/device_mode.h"
 #include "platform/print/printer.h"
+#include "printing/cover_geometry.h"
 #include "printing/cover_layout.h"
 #include "printing/print_info.h"
 #include "printing/print_messages.h"
@@ -46,8 +47,11 @@ class CoverPrinter {
     // Cover drawing. False when a cover could not be drawn (no memory for a
     // disc label's mask): the job is then aborted.
     bool PrintPage(const PrintTarget& dc, CPrintInfo* info);
+    // `exact`: the cover's place to a fraction of a unit (the layout's), where
+    // a printed page puts the picture; `cover` itself when null.
     bool DrawCover(int holeSize, const CxImage& image, int templateIndex, const PrintTarget& dc,
-                   CPrintInfo* info, const platform::Rect& cover);
+                   CPrintInfo* info, const platform::Rect& cover,
+                   const ExactPlace* exact = nullptr);
 
     // The print job: the selected template's printer settings, the print
     // dialog and one page.

@@ -15,6 +15,10 @@ void ReleaseKeep(void* keep) {
     delete static_cast<std::shared_ptr<const void>*>(keep);
 }
 
+void ReleaseText(void* text) {
+    delete static_cast<std::string*>(text);
+}
+
 // The stored picture's coordinates to the displayed picture's.
 cairo_matrix_t StoredToDisplayed(int storedW, int storedH, int codedW, int codedH, bool mirrored,
                                  int turns) {
@@ -190,10 +194,13 @@ PagePicture PagePicture::FromJpeg(std::shared_ptr<const void> keep,
         cairo_surface_destroy(s);
         return p;
     }
-    const std::string unique = "plakato-jpeg-" + std::to_string(id);
+    // Cairo keeps the pointer, not a copy: the text lives as long as the
+    // surface holds it.
+    auto* unique = new std::string("plakato-jpeg-" + std::to_string(id));
     if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_UNIQUE_ID,
-                                    reinterpret_cast<const unsigned char*>(unique.data()),
-                                    unique.size(), nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+                                    reinterpret_cast<const unsigned char*>(unique->data()),
+                                    unique->size(), ReleaseText, unique) != CAIRO_STATUS_SUCCESS) {
+        delete unique;
         cairo_surface_destroy(s);
         return p;
     }
