@@ -17,6 +17,13 @@ bool CPlakatoApp::InitInstance() {
         box.SetTexts(L"No configuration file found. Please Reinstall Plakato.", L"");
         box.DoModal();
     }
+    // Once per run: where the files are that this run keeps as they are.
+    const auto [title, message] = UnreadFilesMessage();
+    if (!title.empty()) {
+        CModernUIMessageBox box;
+        box.SetTexts(title.c_str(), message.c_str());
+        box.DoModal();
+    }
     CMainDialog dialog;
     platform::SetMainWindow(&dialog);
     dialog.DoModal();

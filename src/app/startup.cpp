@@ -7,6 +7,7 @@
 #include "config/language_table.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "platform/files/file_exists.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
 
@@ -96,23 +97,69 @@ std::vector<std::wstring> TemplateFileCandidates(bool installed, const std::wstr
     return candidates;
 }
 
-bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates) {
-    for (const std::wstring& path : candidates) {
-        if (ReadTemplateFile(path)) {
+bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates,
+                           std::vector<std::wstring>* unread) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::wstring& path = candidates[i];
+        if (i + 1 == candidates.size()) {
+            return ReadTemplateFile(path);
+        }
+        // A user copy that yields no template would leave the program
+        // without any: read it beside the list, and take it only when it does.
+        CTemplateList trial = TemplateList;
+        if (ReadTemplateFile(path, trial) &&
+            trial.m_templates.size() > TemplateList.m_templates.size()) {
+            TemplateList = std::move(trial);
             return true;
+        }
+        if (FileExists(path)) {
+            if (unread) {
+                unread->push_back(path);
+            }
+            if (path == UserTemplateFilePath()) {
+                KeepUnreadUserTemplateFile(true);
+            }
         }
     }
     return false;
 }
 
+namespace {
+
+std::vector<std::wstring> unreadTemplateFiles;
+
+}  // namespace
+
+const std::vector<std::wstring>& UnreadTemplateFiles() {
+    return unreadTemplateFiles;
+}
+
+std::pair<std::wstring, std::wstring> UnreadFilesMessage() {
+    std::wstring message;
+    if (SettingsFileUnread()) {
+        message += L"Settings: " + GetSettingsPath() + L"\nChanged settings are saved to " +
+                   SettingsNewPath() + L".\n";
+    }
+    for (const std::wstring& path : unreadTemplateFiles) {
+        message += L"Templates: " + path + L"\nThe shipped templates are used in this run.\n";
+    }
+    if (message.empty()) {
+        return {};
+    }
+    return {L"Some of your files could not be read. They are kept as they are.", message};
+}
+
 bool PrepareRun() {
+    unreadTemplateFiles.clear();
+    KeepUnreadUserTemplateFile(false);
     ChooseLanguage();
     FillDiscTrayTable();
     SetDefaultTexts();
     // The documents folder is made on first use: only ask for it when it counts.
     const bool installed = IsInstalled();
     const bool read = ReadFirstTemplateFile(
-        TemplateFileCandidates(installed, installed ? GetDocumentsFolder() : L"", GetAppFolder()));
+        TemplateFileCandidates(installed, installed ? GetDocumentsFolder() : L"", GetAppFolder()),
+        &unreadTemplateFiles);
     ReadOptionValues();
     return read;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Primary language identifier of each language, by language number.
@@ -28,8 +29,20 @@ void ChooseLanguage();
 std::vector<std::wstring> TemplateFileCandidates(bool installed, const std::wstring& documents,
                                                  const std::wstring& appFolder);
 
-// Reads the first candidate that can be read. False when none could.
-bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates);
+// Reads the first candidate that can be read. A user copy (every candidate
+// but the last) counts only when it yields a template; one that is there but
+// does not is noted in `unread` and kept from being written over. False
+// when none could be read.
+bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates,
+                           std::vector<std::wstring>* unread = nullptr);
+
+// The files of the user that this run could not read and keeps as they are
+// (settings, template user copies); their paths.
+const std::vector<std::wstring>& UnreadTemplateFiles();
+
+// What to tell the user about files this run could not read, as the message
+// box's title and message; an empty title when every file was read.
+std::pair<std::wstring, std::wstring> UnreadFilesMessage();
 
 // Start-up before the main window: the language, the disc-tray table, the
 // English texts, the template definitions file and the option values. False

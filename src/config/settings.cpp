@@ -15,6 +15,9 @@ std::wstring SettingsText;
 namespace {
 
 bool loaded = false;
+bool unread = false;
+// The text as it came from the file, to tell whether the run changed it.
+std::wstring loadedText;
 
 constexpr std::wstring_view kCrLf = L"\r\n";
 
@@ -31,10 +34,24 @@ void LoadSettings() {
     if (loaded) {
         return;
     }
-    // A missing or unreadable file leaves the text empty.
+    const std::wstring path = GetSettingsPath();
+    // A save that was killed left its temporary file beside the settings.
+    platform::RemoveAtomicLeftovers(path);
+    // A missing file leaves the text empty; one that could not be read whole
+    // gives what could be read.
     std::wstring text;
-    ReadTextFile(GetSettingsPath(), text);
+    unread = ReadWholeTextFile(path, text) == TextFileRead::NotWhole;
     SetLoadedSettingsText(std::move(text));
+    loadedText = SettingsText;
+}
+
+bool SettingsFileUnread() {
+    LoadSettings();
+    return unread;
+}
+
+std::wstring SettingsNewPath() {
+    return GetSettingsPath() + L".new";
 }
 
 void SetLoadedSettingsText(std::wstring text) {
@@ -48,17 +65,26 @@ bool WriteSettingsFile(std::wstring_view path) {
     std::string bytes = "\xFF\xFE";
     bytes += platform::EncodeUtf16Le(SettingsText);
     bytes.append(2, '\0');
-    return platform::WriteFileAtomically(path, bytes);
+    platform::AtomicFileOptions options;
+    // A user who keeps the file elsewhere and links it here keeps the link.
+    options.followLink = true;
+    return platform::WriteFileAtomically(path, bytes, options);
 }
 
 bool SaveSettings() {
-    return WriteSettingsFile(GetSettingsPath());
+    if (!unread) {
+        return WriteSettingsFile(GetSettingsPath());
+    }
+    // The file holds what this run could not read: it stays as it is.
+    return SettingsText == loadedText || WriteSettingsFile(SettingsNewPath());
 }
 
 #ifdef PLAKATO_TEST_HOOKS
 void SetSettingsTextForTest(const std::wstring* text) {
     SettingsText = text ? *text : std::wstring();
     loaded = text != nullptr;
+    unread = false;
+    loadedText = SettingsText;
 }
 #endif
 

@@ -1,6 +1,9 @@
 #include "config/text_file.h"
 
+#include <algorithm>
+
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_exists.h"
 #include "platform/files/read_file.h"
 #include "platform/text/codecs.h"
 
@@ -10,8 +13,13 @@ namespace {
 // not followed by LF) each with CR LF. A NUL ends its line, and at the start
 // of a line it ends the text: that is how the settings file's closing NUL is
 // passed over. The piece after the last LF is a line only if it holds
-// something.
-void AppendLines(std::wstring_view text, bool keepLoneCr, std::wstring& out) {
+// something. False when text was left out: anything but NULs and line ends
+// after such a NUL.
+bool AppendLines(std::wstring_view text, bool keepLoneCr, std::wstring& out) {
+    const auto onlyEnds = [](std::wstring_view rest) {
+        return rest.find_first_not_of(std::wstring_view(L"\0\r\n", 3)) == std::wstring_view::npos;
+    };
+    bool whole = true;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
@@ -22,9 +30,10 @@ void AppendLines(std::wstring_view text, bool keepLoneCr, std::wstring& out) {
         std::wstring_view line = text.substr(start, end - start);
         const size_t nul = line.find(L'\0');
         if (nul == 0) {
-            return;
+            return whole && onlyEnds(text.substr(start));
         }
         if (nul != std::wstring_view::npos) {
+            whole = whole && onlyEnds(line.substr(nul));
             line = line.substr(0, nul);
         }
         if (keepLoneCr) {
@@ -44,20 +53,68 @@ void AppendLines(std::wstring_view text, bool keepLoneCr, std::wstring& out) {
         out += L"\r\n";
         start = end + 1;
     }
+    return whole;
 }
+
+// UTF-16LE written without its mark: an even length, and the high bytes of
+// the first characters mostly NUL, as they are for the texts of this
+// program. An 8-bit file holds no NUL before its end.
+bool LooksLikeUtf16Le(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || bytes[0] == '\0' || bytes[1] != '\0') {
+        return false;
+    }
+    const size_t units = std::min<size_t>(bytes.size() / 2, 256);
+    size_t zeroHigh = 0;
+    for (size_t i = 0; i < units; ++i) {
+        zeroHigh += bytes[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    return zeroHigh * 2 > units;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 }  // namespace
 
-std::wstring DecodeTextFile(std::string_view bytes) {
+std::wstring DecodeTextFile(std::string_view bytes, bool* whole) {
     std::wstring text;
+    bool all = true;
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        AppendLines(platform::DecodeUtf16Le(bytes.substr(2)), false, text);
+        all = bytes.size() % 2 == 0;
+        all = AppendLines(platform::DecodeUtf16Le(bytes.substr(2)), false, text) && all;
+    } else if (bytes.starts_with(kUtf8Mark)) {
+        const std::string_view rest = bytes.substr(kUtf8Mark.size());
+        const std::wstring decoded = platform::FromUtf8(rest);
+        // A replacement character the file did not hold stands for bytes
+        // that are no UTF-8.
+        all = decoded.find(L'\xFFFD') == std::wstring::npos ||
+              rest.find(kReplacementUtf8) != std::string_view::npos;
+        all = AppendLines(decoded, false, text) && all;
+    } else if (LooksLikeUtf16Le(bytes)) {
+        all = AppendLines(platform::DecodeUtf16Le(bytes), false, text);
     } else {
-        // Ctrl+Z ends an 8-bit text file.
+        // Ctrl+Z ends an 8-bit text file; more of them, and nothing else,
+        // may follow.
         const size_t eof = bytes.find('\x1A');
-        AppendLines(platform::DecodeLatin1(bytes.substr(0, eof)), true, text);
+        all = eof == std::string_view::npos ||
+              bytes.find_first_not_of('\x1A', eof) == std::string_view::npos;
+        all = AppendLines(platform::DecodeLatin1(bytes.substr(0, eof)), true, text) && all;
+    }
+    if (whole) {
+        *whole = all;
     }
     return text;
+}
+
+TextFileRead ReadWholeTextFile(std::wstring_view path, std::wstring& text) {
+    text.clear();
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes)) {
+        return FileExists(path) ? TextFileRead::NotWhole : TextFileRead::Missing;
+    }
+    bool whole = true;
+    text = DecodeTextFile(bytes, &whole);
+    return whole ? TextFileRead::Whole : TextFileRead::NotWhole;
 }
 
 bool ReadTextFile(std::wstring_view path, std::wstring& text) {

@@ -23,9 +23,16 @@ bool ParseTemplateNumber(std::wstring_view value, int k, double& result, bool in
 
 // Writes `list` to the user copy, whatever file was read: 8-bit text, or
 // UTF-16LE with its byte-order mark when a character lies beyond U+00FF
-// (the reader takes both). False when it
-// could not be written; the file on disk then stays as it was.
+// (the reader takes both). False when it could not be written; the file on
+// disk then stays as it was. When the user copy could not be read (see
+// KeepUnreadUserTemplateFile), it is never replaced: the list goes beside
+// it, under its name with ".new" added.
 bool WriteTemplateFile(const CTemplateList& list = TemplateList);
+
+// Marks the user copy as a file this run could not read, or clears the mark.
+void KeepUnreadUserTemplateFile(bool keep);
+// Where WriteTemplateFile writes.
+std::wstring TemplateWritePath();
 
 // The full text WriteTemplateFile writes, lines ending in CR LF.
 std::wstring TemplateFileText(const CTemplateList& list);

@@ -14,6 +14,8 @@ namespace {
 // Real files hold a few kilobytes; this bounds what a broken one can cost.
 constexpr size_t kMaxFileBytes = 1u << 20;
 
+bool keepUserCopy = false;
+
 }  // namespace
 
 bool ReadTemplateFile(const std::wstring& path, CTemplateList& list) {
@@ -39,13 +41,21 @@ std::wstring UserTemplateFilePath() {
     return GetAppFolder() + L"/Plakato.dat";
 }
 
+void KeepUnreadUserTemplateFile(bool keep) {
+    keepUserCopy = keep;
+}
+
+std::wstring TemplateWritePath() {
+    return UserTemplateFilePath() + (keepUserCopy ? L".new" : L"");
+}
+
 bool WriteTemplateFile(const CTemplateList& list) {
     std::wstring text = TemplateFileText(list);
     // 8-bit text as always, unless a character would be lost to "?" there.
     bool wide = std::any_of(text.begin(), text.end(), [](wchar_t c) { return c > 0xFF; });
     if (!wide) {
-        return WriteTextFile(UserTemplateFilePath(), text);
+        return WriteTextFile(TemplateWritePath(), text);
     }
-    return platform::WriteFileAtomically(UserTemplateFilePath(),
+    return platform::WriteFileAtomically(TemplateWritePath(),
                                          "\xFF\xFE" + platform::EncodeUtf16Le(text));
 }

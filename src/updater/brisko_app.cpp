@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "platform/net/site_settings.h"
+#include "platform/text/codecs.h"
 #include "updater/folders.h"
+#include "updater/leftovers.h"
 #include "updater/modes.h"
 #include "updater/relaunch.h"
 #include "updater/update_script.h"
@@ -12,7 +14,6 @@
 bool CBriskoApp::InitInstance() {
     UpdaterRun run;
     run.appFolder = GetAppFolder();
-    run.profile = ChooseProductProfile(run.appFolder);
     run.host = UpdateServerHost;
     run.box = &box_;
     UpdaterCommand command = ParseCommandLine(commandLine_, IsSystem64Bit());
@@ -20,6 +21,15 @@ bool CBriskoApp::InitInstance() {
     run.callerVersion = command.callerVersion;
 
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs_));
+
+    // What a killed run left: a half-done swap, which may have left either
+    // product without its executable for the moment, and temporary files.
+    for (ProductProfile profile : {PlakatoProfile(), TalvikProfile()}) {
+        run.profile = profile;
+        ResolveInterruptedRestore(run);
+    }
+    RemoveLeftovers(platform::ToUtf8(run.appFolder));
+    run.profile = ChooseProductProfile(run.appFolder);
 
     switch (run.mode) {
         case UpdaterMode::Update:

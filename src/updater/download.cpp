@@ -1,5 +1,7 @@
 #include "updater/download.h"
 
+#include <cstdlib>
+
 #include "platform/net/download_headers.h"
 #include "platform/net/http_client.h"
 #include "platform/text/codecs.h"
@@ -11,6 +13,33 @@ namespace {
 bool IsPlain(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+// Ten minutes carry 600 MB at 1 MB/s; two are plenty for the script.
+constexpr int kFileDeadlineMs = 10 * 60 * 1000;
+constexpr int kScriptDeadlineMs = 2 * 60 * 1000;
+
+platform::HttpRequest UpdaterRequest(const std::wstring& host, const std::wstring& object,
+                                     int deadlineMs) {
+    platform::HttpRequest request;
+    request.url = DownloadUrl(host, object);
+    request.userAgent = "IE8/1.0";
+    request.headers = {platform::kDownloadAccept};
+    request.connectTimeoutMs = 30000;
+    request.connectRetries = 1;
+    request.connectBackoffMs = 1000;
+    request.totalTimeoutMs = deadlineMs;
+    // What Brisko2 fetches is installed or run: a body that may be cut is
+    // never taken.
+    request.requireKnownLength = true;
+    return request;
+}
+
+int Status(const platform::HttpResult& result) {
+    if (result.status == platform::kHttpTransportFailure) {
+        LastDownloadError = result.error.substr(0, 1024);
+    }
+    return result.status;
 }
 
 }  // namespace
@@ -30,20 +59,28 @@ std::string DownloadUrl(const std::wstring& host, const std::wstring& object) {
     return url;
 }
 
-int DownloadFile(const std::wstring& host, const std::wstring& object,
-                 const std::wstring& localPath) {
-    platform::HttpRequest request;
-    request.url = DownloadUrl(host, object);
-    request.userAgent = "IE8/1.0";
-    request.headers = {platform::kDownloadAccept};
-    request.connectTimeoutMs = 30000;
-    request.connectRetries = 1;
-    request.connectBackoffMs = 1000;
-
-    platform::HttpClient client;
-    platform::HttpResult result = client.GetToFile(request, localPath);
-    if (result.status == platform::kHttpTransportFailure) {
-        LastDownloadError = result.error.substr(0, 1024);
+int DownloadDeadlineMs(bool script) {
+#ifdef PLAKATO_TEST_HOOKS
+    if (const char* value = std::getenv("PLAKATO_TEST_DOWNLOAD_DEADLINE_MS")) {
+        const int ms = std::atoi(value);
+        if (ms > 0) {
+            return ms;
+        }
     }
-    return result.status;
+#endif
+    return script ? kScriptDeadlineMs : kFileDeadlineMs;
+}
+
+int DownloadFile(const std::wstring& host, const std::wstring& object,
+                 const std::wstring& localPath, std::uint64_t maxBytes, int deadlineMs) {
+    platform::HttpRequest request = UpdaterRequest(host, object, deadlineMs);
+    request.maxBodyBytes = maxBytes;
+    platform::HttpClient client;
+    return Status(client.GetToFile(request, localPath));
+}
+
+int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd) {
+    platform::HttpClient client;
+    return Status(
+        client.GetToDescriptor(UpdaterRequest(host, object, DownloadDeadlineMs(false)), fd));
 }

@@ -2,30 +2,11 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <vector>
-
 #include "platform/files/atomic_file.h"
 #include "platform/text/codecs.h"
-
-namespace {
-
-// A new file of a private name in `folder`, open for writing; -1 on failure.
-int CreatePrivateFile(const std::string& folder, const std::string& stem, std::string* path) {
-    std::string pattern = folder + "/." + stem + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        *path = buffer.data();
-    }
-    return fd;
-}
-
-}  // namespace
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
@@ -58,17 +39,4 @@ bool CopyNoReplace(const std::string& from, const std::string& to) {
 
 bool DeleteFile(const std::string& path) {
     return unlink(path.c_str()) == 0;
-}
-
-std::string MakePrivateFile(const std::string& folder, const std::string& stem) {
-    std::string path;
-    int fd = CreatePrivateFile(folder, stem, &path);
-    if (fd < 0) {
-        return "";
-    }
-    if (close(fd) != 0) {
-        unlink(path.c_str());
-        return "";
-    }
-    return path;
 }

@@ -14,7 +14,3 @@ bool CopyNoReplace(const std::string& from, const std::string& to);
 
 // Deletes the file (not a folder).
 bool DeleteFile(const std::string& path);
-
-// A new empty file of a private name in `folder` beginning with `stem`,
-// closed; its path, or empty when it cannot be made.
-std::string MakePrivateFile(const std::string& folder, const std::string& stem);

@@ -1,5 +1,6 @@
 #include "updater/folders.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,11 @@ std::wstring GetTempFolder() {
         mkdir(platform::ToUtf8(TempFolderCache).c_str(), 0700);
     }
     return TempFolderCache;
+}
+
+std::string MakePrivateTempFolder() {
+    std::string pattern = platform::ToUtf8(TempFolderFromEnvironment()) + "/brisko2.XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 std::wstring GetAppFolder() {

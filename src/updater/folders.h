@@ -11,6 +11,10 @@ std::wstring GetTempFolder();
 // else "/tmp", without its run of trailing slashes.
 std::wstring TempFolderFromEnvironment();
 
+// A new folder that only this user can enter, made under the temp folder
+// the environment names; its path (UTF-8), or empty when none can be made.
+std::string MakePrivateTempFolder();
+
 // The folder of Brisko2's own executable, cached for the run.
 std::wstring GetAppFolder();
 

@@ -20,7 +20,14 @@ int main(int argc, char** argv) {
                                                    log ? log : "");
     }
 #endif
-    CBriskoApp app(JoinArguments(argc, argv), *box);
+    int waitMs = 2000;
+#ifdef PLAKATO_TEST_HOOKS
+    // Tests that are not about the pause shorten it.
+    if (const char* wait = std::getenv("PLAKATO_TEST_WAIT_MS")) {
+        waitMs = std::atoi(wait);
+    }
+#endif
+    CBriskoApp app(JoinArguments(argc, argv), *box, waitMs);
     app.InitInstance();
     return 0;
 }

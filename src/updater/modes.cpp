@@ -1,14 +1,19 @@
 #include "updater/modes.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "updater/download.h"
+#include "updater/elf_check.h"
 #include "updater/file_ops.h"
 #include "updater/folders.h"
+#include "updater/leftovers.h"
+#include "updater/test_stop.h"
 
 namespace {
 
@@ -16,13 +21,68 @@ std::string InFolder(const UpdaterRun& run, const std::wstring& name) {
     return platform::ToUtf8(run.appFolder + L"/" + name);
 }
 
-// A fresh executable that had no file to take its mode from.
-void MakeExecutable(const std::string& path) {
+bool Exists(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        mode_t readable = st.st_mode & 0444;
-        chmod(path.c_str(), (st.st_mode & 0777) | (readable >> 2));
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa;
+    struct stat sb;
+    return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// The old executable's mode, or an executable one for a new file.
+mode_t ExecutableMode(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 0777;
     }
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0777 & ~mask;
+}
+
+// Downloads the hotfix into a private file beside the executable. Its path,
+// or empty with the box's text in `problem`.
+std::string StageHotfix(const UpdaterRun& run, const std::string& executable,
+                        std::wstring& problem) {
+    std::wstring_view object = run.profile.hotfixObject;
+    if (object.starts_with(L'/')) {
+        object.remove_prefix(1);
+    }
+    int fd = -1;
+    std::string staged =
+        MakePrivateFile(platform::ToUtf8(run.appFolder), PrivatePurpose::Staged, fd);
+    int status = 999;
+    if (staged.empty()) {
+        LastDownloadError = GetSystemErrorText(errno);
+    } else {
+        status = DownloadToDescriptor(run.host, run.profile.hotfixObject, fd);
+    }
+    bool ok = status == 200;
+    if (!ok) {
+        problem = platform::Format(L"%s/%s\n\rHTTP error: %d", run.host, object, status);
+    } else if (!IsCompleteElfFile(fd, NativeElfKind())) {
+        ok = false;
+        problem = platform::Format(L"%s/%s\n\rNot a complete program for this computer", run.host,
+                                   object);
+    } else if (fchmod(fd, ExecutableMode(executable)) != 0 || fsync(fd) != 0) {
+        ok = false;
+        problem = platform::Format(L"Unable to replace %s: %s", platform::FromUtf8(executable),
+                                   GetSystemErrorText(errno));
+    }
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        ok = false;
+        problem = platform::Format(L"Unable to replace %s: %s", platform::FromUtf8(executable),
+                                   GetSystemErrorText(errno));
+    }
+    if (!ok && !staged.empty()) {
+        unlink(staged.c_str());
+        staged.clear();
+    }
+    return staged;
 }
 
 }  // namespace
@@ -32,28 +92,32 @@ void RunHotfix(const UpdaterRun& run) {
     const std::string backup = InFolder(run, run.profile.backup);
 
     DeleteFile(backup);
-    bool hadExecutable = access(executable.c_str(), F_OK) == 0;
-    if (hadExecutable && !CopyNoReplace(executable, backup)) {
-        // Without a backup the executable is not touched.
+    StopHereForTest("hotfix-backup-removed");
+    const bool hadExecutable = Exists(executable);
+    // The backup is a second name of the executable (a copy where the file
+    // system has none): the executable itself is never moved away.
+    if (hadExecutable && link(executable.c_str(), backup.c_str()) != 0 &&
+        !CopyNoReplace(executable, backup)) {
         run.box->Show(platform::Format(L"Unable to keep %s: %s", platform::FromUtf8(backup),
                                        GetSystemErrorText(errno)),
                       BoxButtons::Ok, BoxIcon::Information);
         return;
     }
+    StopHereForTest("hotfix-backup-made");
 
-    int status = DownloadFile(run.host, run.profile.hotfixObject, platform::FromUtf8(executable));
-    if (status == 200) {
-        if (!hadExecutable) {
-            MakeExecutable(executable);
+    std::wstring problem;
+    const std::string staged = StageHotfix(run, executable, problem);
+    StopHereForTest("hotfix-downloaded");
+    if (!staged.empty()) {
+        if (rename(staged.c_str(), executable.c_str()) == 0) {
+            StopHereForTest("hotfix-replaced");
+            return;
         }
-        return;
+        problem = platform::Format(L"Unable to replace %s: %s", platform::FromUtf8(executable),
+                                   GetSystemErrorText(errno));
+        unlink(staged.c_str());
     }
-    std::wstring_view object = run.profile.hotfixObject;
-    if (object.starts_with(L'/')) {
-        object.remove_prefix(1);
-    }
-    run.box->Show(platform::Format(L"%s/%s\n\rHTTP error: %d", run.host, object, status),
-                  BoxButtons::Ok, BoxIcon::Information);
+    run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
     // The executable was never touched; the backup goes as it would have
     // taken the executable's name back.
     if (hadExecutable) {
@@ -65,24 +129,50 @@ void RunRestore(const UpdaterRun& run) {
     const std::string executable = InFolder(run, run.profile.executable);
     const std::string backup = InFolder(run, run.profile.backup);
     const std::string parked = InFolder(run, run.profile.backup2);
-    if (access(backup.c_str(), F_OK) != 0) {
+    if (!Exists(backup)) {
         return;
     }
+    if (!Exists(executable)) {
+        RenameNoReplace(backup, executable);
+        return;
+    }
+    StopHereForTest("restore-start");
+    if (!NoExchangeForTest() &&
+        renameat2(AT_FDCWD, executable.c_str(), AT_FDCWD, backup.c_str(), RENAME_EXCHANGE) == 0) {
+        StopHereForTest("restore-swapped");
+        return;
+    }
+    // A file system without the swap in one step: every state on the way
+    // still has an executable, and the parked name tells the next run where
+    // it stopped.
+    if (link(executable.c_str(), parked.c_str()) != 0) {
+        return;
+    }
+    StopHereForTest("restore-parked");
+    if (rename(backup.c_str(), executable.c_str()) != 0) {
+        unlink(parked.c_str());
+        return;
+    }
+    StopHereForTest("restore-moved");
+    rename(parked.c_str(), backup.c_str());
+}
 
-    bool hadExecutable = access(executable.c_str(), F_OK) == 0;
-    if (hadExecutable && !RenameNoReplace(executable, parked)) {
+void ResolveInterruptedRestore(const UpdaterRun& run) {
+    const std::string executable = InFolder(run, run.profile.executable);
+    const std::string backup = InFolder(run, run.profile.backup);
+    const std::string parked = InFolder(run, run.profile.backup2);
+    if (!Exists(parked)) {
         return;
     }
-    if (!RenameNoReplace(backup, executable)) {
-        if (hadExecutable) {
-            RenameNoReplace(parked, executable);
-        }
-        return;
+    if (!Exists(executable)) {
+        // Stopped after the executable was parked: undo.
+        RenameNoReplace(parked, executable);
+    } else if (!Exists(backup)) {
+        // Stopped after the backup took the executable's name: finish.
+        RenameNoReplace(parked, backup);
+    } else if (SameFile(parked, executable)) {
+        // Stopped right after parking a second name: undo.
+        unlink(parked.c_str());
     }
-    if (hadExecutable && !RenameNoReplace(parked, backup)) {
-        // Back to where we started: the executable and its backup as they were.
-        if (RenameNoReplace(executable, backup)) {
-            RenameNoReplace(parked, executable);
-        }
-    }
+    // Three different files: not left by a swap; the swap does not need it.
 }

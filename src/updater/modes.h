@@ -1,13 +1,19 @@
-// The modes that work on the product's executable itself.
+// The modes that work on the product's executable itself. Each keeps a
+// runnable executable in place at every moment, so a kill at any point
+// leaves a product that starts.
 #pragma once
 
 #include "updater/updater_run.h"
 
-// Keeps the executable as the backup and downloads a fresh one. The old
-// executable stays in place until the new one is whole; on failure the old
-// backup is gone and the executable is as it was.
+// Keeps the executable as the backup and downloads a fresh one, which takes
+// the executable's place only when it is a complete program for this
+// computer. On failure the old backup is gone and the executable is as it
+// was.
 void RunHotfix(const UpdaterRun& run);
 
-// Swaps the executable with its backup, when there is one. A step that fails
-// undoes the earlier ones.
+// Swaps the executable with its backup, when there is one, in one step.
 void RunRestore(const UpdaterRun& run);
+
+// Finishes or undoes a swap that a killed run left half done (its parked
+// name still there), so that it never blocks a later swap.
+void ResolveInterruptedRestore(const UpdaterRun& run);

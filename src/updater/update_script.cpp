@@ -1,14 +1,17 @@
 #include "updater/update_script.h"
 
+#include <unistd.h>
+
 #include <optional>
 
+#include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "updater/confine.h"
 #include "updater/download.h"
-#include "updater/file_ops.h"
 #include "updater/folders.h"
-#include "updater/replace.h"
+#include "updater/real_script_files.h"
 #include "updater/script_line.h"
+#include "updater/staged_update.h"
 #include "updater/text_file.h"
 
 namespace {
@@ -40,76 +43,156 @@ Action ActionFor(const ScriptLine& line, const UpdaterRun& run) {
     }
 }
 
-// Tells the user about a line that would reach outside the installation.
-void RefuseLine(std::wstring_view line, const UpdaterRun& run) {
-    run.box->Show(
-        platform::Format(L"Skipped a line that reaches outside %s:\n\r%s", run.appFolder, line),
-        BoxButtons::Ok, BoxIcon::Exclamation);
+// True for a name that is a program of the installation.
+bool IsProgramName(const std::string& path, const UpdaterRun& run) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return name == platform::ToUtf8(run.profile.executable) || name == "Brisko2";
 }
 
-// Carries out one line; false after Abort.
-bool RunLine(std::wstring_view text, const UpdaterRun& run) {
-    std::optional<ScriptLine> line = ParseScriptLine(text, run.appFolder);
-    if (!line) {
-        return true;
+class ScriptWalk {
+  public:
+    ScriptWalk(const UpdaterRun& run, ScriptFiles& files)
+        : run_(run), files_(files), update_(files) {}
+
+    ScriptOutcome Run(const std::wstring& text) {
+        bool aborted = false;
+        size_t start = 0;
+        for (size_t end; !aborted && (end = text.find(L"\r\n", start)) != std::wstring::npos;
+             start = end + 2) {
+            aborted = !Line(std::wstring_view(text).substr(start, end - start));
+        }
+        ShowRefusedLines();
+        if (aborted) {
+            update_.Discard();
+            return ScriptOutcome::Aborted;
+        }
+        std::wstring problem;
+        if (!update_.Commit(problem)) {
+            run_.box->Show(problem + L"\n\rThe update was undone.", BoxButtons::Ok,
+                           BoxIcon::Exclamation);
+            return ScriptOutcome::Undone;
+        }
+        return ScriptOutcome::Applied;
     }
-    Action action = ActionFor(*line, run);
-    if (action == Action::None) {
+
+  private:
+    // Plans one line; false after Abort.
+    bool Line(std::wstring_view text) {
+        std::optional<ScriptLine> line = ParseScriptLine(text, run_.appFolder);
+        if (!line) {
+            return true;
+        }
+        const Action action = ActionFor(*line, run_);
+        if (action == Action::None) {
+            return true;
+        }
+        const std::optional<std::string> second = files_.Confine(line->second);
+        if (action == Action::Replace) {
+            if (!IsServerObjectName(line->first) || !second) {
+                Refuse(text);
+                return true;
+            }
+            return Replace(line->first, line->second, *second);
+        }
+        if (!files_.Confine(line->first) || (action != Action::Delete && !second)) {
+            Refuse(text);
+            return true;
+        }
+        switch (action) {
+            case Action::Rename:
+                update_.AddRename(line->first, line->second);
+                break;
+            case Action::Copy:
+                update_.AddCopy(line->first, line->second);
+                break;
+            default:
+                update_.AddDelete(line->first);
+                break;
+        }
         return true;
     }
 
-    std::optional<std::string> first;
-    std::optional<std::string> second = ConfineLocalPath(run.appFolder, line->second);
-    if (action == Action::Replace) {
-        if (!IsServerObjectName(line->first) || !second) {
-            RefuseLine(text, run);
-            return true;
+    // Downloads the replacement beside its target; false after Abort.
+    bool Replace(const std::wstring& source, const std::wstring& targetText,
+                 const std::string& target) {
+        const size_t slash = target.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            // One level only, as the script expects.
+            const std::string folder = target.substr(0, slash);
+            if (files_.MakeFolder(folder)) {
+                update_.AddMadeFolder(folder);
+            }
         }
-    } else {
-        first = ConfineLocalPath(run.appFolder, line->first);
-        if (!first || (action != Action::Delete && !second)) {
-            RefuseLine(text, run);
-            return true;
+        for (;;) {
+            std::string staged;
+            std::wstring problem;
+            if (files_.Stage(source, target, IsProgramName(target, run_), staged, problem)) {
+                update_.AddReplace(staged, targetText, target);
+                return true;
+            }
+            switch (run_.box->Show(problem, BoxButtons::AbortRetryIgnore, BoxIcon::Information)) {
+                case BoxAnswer::Abort:
+                    return false;
+                case BoxAnswer::Retry:
+                    continue;
+                default:
+                    return true;
+            }
         }
     }
 
-    // Rename, copy and delete report nothing, whatever their result.
-    switch (action) {
-        case Action::Rename:
-            RenameNoReplace(*first, *second);
-            return true;
-        case Action::Copy:
-            CopyNoReplace(*first, *second);
-            return true;
-        case Action::Delete:
-            DeleteFile(*first);
-            return true;
-        default:
-            return Replace(line->first, *second, run);
+    void Refuse(std::wstring_view line) {
+        if (refused_++ == 0) {
+            firstRefused_ = line;
+        }
     }
-}
+
+    // One box for all of them: a hostile script cannot bury the user in boxes.
+    void ShowRefusedLines() {
+        if (refused_ == 0) {
+            return;
+        }
+        std::wstring text = platform::Format(L"Skipped a line that reaches outside %s:\n\r%s",
+                                             run_.appFolder, firstRefused_);
+        if (refused_ > 1) {
+            text += platform::Format(L"\n\rand %d more such lines", refused_ - 1);
+        }
+        run_.box->Show(text, BoxButtons::Ok, BoxIcon::Exclamation);
+    }
+
+    const UpdaterRun& run_;
+    ScriptFiles& files_;
+    StagedUpdate update_;
+    int refused_ = 0;
+    std::wstring firstRefused_;
+};
 
 }  // namespace
 
-bool RunScriptText(const std::wstring& text, const UpdaterRun& run) {
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(L"\r\n", start);
-        if (end == std::wstring::npos) {
-            return true;
-        }
-        if (!RunLine(std::wstring_view(text).substr(start, end - start), run)) {
-            return false;
-        }
-        start = end + 2;
-    }
+ScriptOutcome RunScriptText(const std::wstring& text, const UpdaterRun& run, ScriptFiles& files) {
+    return ScriptWalk(run, files).Run(text);
+}
+
+ScriptOutcome RunScriptText(const std::wstring& text, const UpdaterRun& run) {
+    RealScriptFiles files(run);
+    return RunScriptText(text, run, files);
 }
 
 void RunUpdateScript(const UpdaterRun& run) {
-    const std::wstring local = GetTempFolder() + L"/" + ScriptFileName;
+    // A folder of our own: nobody else can put a file or a link at the
+    // script's name, and the copy goes with the folder.
+    const std::string folder = MakePrivateTempFolder();
     std::wstring text;
-    if (DownloadFile(run.host, run.profile.scriptObject, local) != 200 ||
-        !ReadTextFile(local, text)) {
+    bool read = false;
+    if (!folder.empty()) {
+        const std::wstring local = platform::FromUtf8(folder) + L"/" + ScriptFileName;
+        read = DownloadFile(run.host, run.profile.scriptObject, local, MaxTextFileBytes,
+                            DownloadDeadlineMs(true)) == 200 &&
+               ReadTextFile(local, text);
+        unlink(platform::ToUtf8(local).c_str());
+        rmdir(folder.c_str());
+    }
+    if (!read) {
         run.box->Show(L"Unable to download update script. Aborting...", BoxButtons::Ok,
                       BoxIcon::Exclamation);
         return;

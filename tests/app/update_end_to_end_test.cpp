@@ -74,8 +74,9 @@ TEST(UpdateEndToEnd, YesHandsOverAndBrisko2ReplacesPlakato) {
          {Reply(200,
                 "#replace:\"Plakato\" \"%AppFolder%/Plakato\" #301\r\n"
                 "#replace:\"Older\" \"%AppFolder%/Older\" #300\r\n")}},
+        // A program that notes "started" and its user in the marker.
         {"/plakato/autoupdate/Plakato",
-         {Reply(200, "#!/bin/sh\necho started >> " + marker + "\n")}},
+         {Reply(200, Read(STANDIN_PRODUCT) + "\nSTANDIN started " + marker + "\n")}},
         {"/plakato/autoupdate/Older", {Reply(200, "must not come")}},
     });
     server.ExportHookEnvironment();
@@ -118,7 +119,9 @@ TEST(UpdateEndToEnd, YesHandsOverAndBrisko2ReplacesPlakato) {
     // The settings were written at the end (UTF-16, ours was 8-bit).
     EXPECT_EQ(Read(app / "Plakato.cfg").substr(0, 2), "\xFF\xFE");
 
-    ASSERT_TRUE(WaitFor([&] { return Read(marker) == "started\n"; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(
+        WaitFor([&] { return Read(marker) == "started " + std::to_string(geteuid()) + "\n"; },
+                std::chrono::seconds(15)));
     EXPECT_EQ(Read(app / "Older"), "<missing>");
     double scriptTime = 0;
     for (const auto& request : server.Requests()) {

@@ -110,4 +110,51 @@ TEST(WriteTextFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(folder.ReadBytes("Plakato.dat"), "old");
 }
 
+TEST(ReadWholeTextFile, TellsWhatCameInWhole) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextFileRead read;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"8-bit", "a\r\nb\r\n", TextFileRead::Whole, L"a\r\nb\r\n"},
+        {"8-bit, Ctrl+Z at the end", "a\r\n\x1A\x1A", TextFileRead::Whole, L"a\r\n"},
+        {"8-bit, text after Ctrl+Z",
+         "a\r\n\x1A"
+         "b\r\n",
+         TextFileRead::NotWhole, L"a\r\n"},
+        {"8-bit, text after a NUL", "a\r\n\0b\r\n"s, TextFileRead::NotWhole, L"a\r\n"},
+        {"8-bit, NUL inside a line", "a\0b\r\nc\r\n"s, TextFileRead::NotWhole, L"a\r\nc\r\n"},
+        {"UTF-16 with the closing NUL",
+         "\xFF\xFE"
+         "a\0\r\0\n\0\0\0"s,
+         TextFileRead::Whole, L"a\r\n"},
+        {"UTF-16, text after a NUL",
+         "\xFF\xFE"
+         "a\0\n\0\0\0b\0"s,
+         TextFileRead::NotWhole, L"a\r\n"},
+        {"UTF-16, an odd last byte",
+         "\xFF\xFE"
+         "a\0b"s,
+         TextFileRead::NotWhole, L"a\r\n"},
+        {"UTF-16 without the mark", "[\0a\0]\0\r\0\n\0\xFC\0"s, TextFileRead::Whole,
+         L"[a]\r\n\u00fc\r\n"},
+        {"UTF-8 with the mark", "\xEF\xBB\xBFM\xC3\xBCsik\r\n", TextFileRead::Whole,
+         L"M\u00fcsik\r\n"},
+        {"UTF-8 with the mark, broken", "\xEF\xBB\xBFM\xC3sik\r\n", TextFileRead::NotWhole,
+         L"M\ufffdsik\r\n"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        folder.WriteBytes("f", c.bytes);
+        std::wstring text = L"old";
+        EXPECT_EQ(ReadWholeTextFile(folder.Path("f"), text), c.read) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+    }
+    std::wstring text;
+    EXPECT_EQ(ReadWholeTextFile(folder.Path("missing"), text), TextFileRead::Missing);
+    EXPECT_EQ(ReadWholeTextFile(folder.path(), text), TextFileRead::NotWhole);
+}
+
 }  // namespace

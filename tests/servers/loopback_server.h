@@ -45,6 +45,12 @@ struct Response {
     double delaySeconds = 0;
     // Send only this many body bytes, then close the connection.
     std::optional<long long> truncate;
+    // "length" (a Content-Length), "close" (no length: the body ends when
+    // the connection closes) or "chunked".
+    std::string framing = "length";
+    // Send the body this many bytes at a time, pausing after each piece.
+    int dripBytes = 0;
+    double dripPauseSeconds = 0;
 
     Response Repeated(int times) const {
         return With([&](Response& r) { r.repeat = times; });
@@ -57,6 +63,15 @@ struct Response {
     }
     Response TruncatedAt(long long bytes) const {
         return With([&](Response& r) { r.truncate = bytes; });
+    }
+    Response Framed(std::string how) const {
+        return With([&](Response& r) { r.framing = how; });
+    }
+    Response Dripped(int bytes, double pauseSeconds) const {
+        return With([&](Response& r) {
+            r.dripBytes = bytes;
+            r.dripPauseSeconds = pauseSeconds;
+        });
     }
 
   private:
@@ -183,6 +198,10 @@ class LoopbackServer {
                      << ", \"repeat\": " << r.repeat << ", \"delay\": " << r.delaySeconds;
                 if (r.truncate) {
                     json << ", \"truncate\": " << *r.truncate;
+                }
+                json << ", \"framing\": " << Quote(r.framing);
+                if (r.dripBytes > 0) {
+                    json << ", \"drip\": [" << r.dripBytes << ", " << r.dripPauseSeconds << "]";
                 }
                 json << ", \"headers\": {";
                 const char* h = "";

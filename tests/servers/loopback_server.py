@@ -20,6 +20,12 @@ given host names (plus localhost and 127.0.0.1). Files in DIR:
                   delay     seconds to wait before answering
                   truncate  send only this many body bytes and close the
                             connection (Content-Length announces the whole)
+                  framing   "length" (default): a Content-Length header;
+                            "close": no length, the body ends when the
+                            connection closes; "chunked": chunked coding,
+                            ended by the last chunk unless truncated
+                  drip      [BYTES, SECONDS]: send the body BYTES at a time
+                            with a pause of SECONDS after each piece
                 A path without a route gets 404.
   cert.pem      the certificate (written by the server; trust it as the CA)
   ports         "https PORT\nhttp PORT\n", written once both ports listen
@@ -95,18 +101,33 @@ def make_handler(state, scheme):
             self.send_response(int(response.get("status", 200)))
             for name, value in response.get("headers", {}).items():
                 self.send_header(name, value)
-            self.send_header("Content-Length", str(len(body)))
+            framing = response.get("framing", "length")
             truncate = response.get("truncate")
-            if truncate is not None:
+            if framing == "length":
+                self.send_header("Content-Length", str(len(body)))
+            elif framing == "chunked":
+                self.send_header("Transfer-Encoding", "chunked")
+            closing = truncate is not None or framing == "close"
+            if closing:
                 self.send_header("Connection", "close")
             self.end_headers()
-            if truncate is not None:
-                self.wfile.write(body[: int(truncate)])
+            sent = body if truncate is None else body[: int(truncate)]
+            drip = response.get("drip")
+            step, pause = (int(drip[0]), float(drip[1])) if drip else (max(len(sent), 1), 0)
+            for start in range(0, len(sent), step):
+                piece = sent[start:start + step]
+                if framing == "chunked":
+                    piece = b"%x\r\n" % len(piece) + piece + b"\r\n"
+                self.wfile.write(piece)
                 self.wfile.flush()
+                if pause > 0:
+                    time.sleep(pause)
+            if framing == "chunked" and truncate is None:
+                self.wfile.write(b"0\r\n\r\n")
+                self.wfile.flush()
+            if closing:
                 self.close_connection = True
                 self.connection.shutdown(socket.SHUT_RDWR)
-                return
-            self.wfile.write(body)
 
         def log_message(self, format, *args):
             pass

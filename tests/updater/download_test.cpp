@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/net/site_settings.h"
+#include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
 #include "test_folder.h"
 #include "updater/download.h"
@@ -95,6 +96,7 @@ TEST_F(DownloadTest, FailuresLeaveFilesAsTheyWere) {
         {"not found", Reply(404, "missing"), 404, true},
         {"server error", Reply(500, "broken"), 500, true},
         {"broken transfer", Reply(200, "x").Repeated(100000).TruncatedAt(5000), 999, false},
+        {"no length, closed", Reply(200, "x").Repeated(100000).Framed("close"), 999, false},
     };
     for (const Case& c : cases) {
         server_->SetRoutes({{"/file", {c.response}}});
@@ -137,7 +139,7 @@ class ReplaceTest : public DownloadTest {
     bool Run(const std::wstring& script, std::vector<BoxAnswer> answers) {
         box_ = std::make_unique<ScriptedMessageBox>(std::move(answers));
         run_.box = box_.get();
-        return RunScriptText(script, run_);
+        return RunScriptText(script, run_) == ScriptOutcome::Applied;
     }
     std::vector<std::wstring> Boxes() const {
         std::vector<std::wstring> texts;
@@ -153,17 +155,17 @@ class ReplaceTest : public DownloadTest {
 };
 
 TEST_F(ReplaceTest, ReplacesKeepingTheModeAndMakesOneFolderLevel) {
-    server_->SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, "new program")}},
+    server_->SetRoutes({{"/plakato/autoupdate/tool.dat", {Reply(200, "new data")}},
                         {"/plakato/autoupdate/lib/x.so", {Reply(200, "new library")}}});
-    folder_.Write("Plakato", "old program");
-    chmod((folder_ / "Plakato").c_str(), 0750);
+    folder_.Write("tool.dat", "old data");
+    chmod((folder_ / "tool.dat").c_str(), 0640);
     EXPECT_TRUE(
-        Run(L"#replace:\"Plakato\" \"%AppFolder%/Plakato\"\r\n"
+        Run(L"#replace:\"tool.dat\" \"%AppFolder%/tool.dat\"\r\n"
             L"#replace:\"lib/x.so\" \"lib/x.so\"\r\n"
             L"#replace:\"lib/x.so\" \"a/b/x.so\"\r\n",
             {BoxAnswer::Ignore}));
-    EXPECT_EQ(folder_.Read("Plakato"), "new program");
-    EXPECT_EQ(fs::status(folder_ / "Plakato").permissions(), fs::perms(0750));
+    EXPECT_EQ(folder_.Read("tool.dat"), "new data");
+    EXPECT_EQ(fs::status(folder_ / "tool.dat").permissions(), fs::perms(0640));
     EXPECT_EQ(folder_.Read("lib/x.so"), "new library");
     // Only the target's own folder is made, not the ones above it.
     EXPECT_EQ(folder_.Read("a/b/x.so"), "<missing>");
@@ -186,7 +188,8 @@ TEST_F(ReplaceTest, RetryIgnoreAndAbort) {
             L"#replace:\"c\" \"c\"\r\n"
             L"#delete:\"d\"\r\n",
             {BoxAnswer::Retry, BoxAnswer::Ignore, BoxAnswer::Abort}));
-    EXPECT_EQ(folder_.Read("a"), "new a");
+    // Abort takes back the whole update, the line that had worked included.
+    EXPECT_EQ(folder_.Read("a"), "old a");
     EXPECT_EQ(folder_.Read("b"), "old b");
     EXPECT_EQ(folder_.Read("c"), "old c");
     EXPECT_EQ(folder_.Read("d"), "old d");
@@ -213,7 +216,9 @@ TEST_F(ReplaceTest, SourcesOutsideTheBasePathAreRefused) {
     server_->SetRoutes({{"/plakato/x", {Reply(200, "outside")}}});
     EXPECT_TRUE(Run(L"#replace:\"../x\" \"x\"\r\n#replace:\"/plakato/x\" \"x\"\r\n", {}));
     EXPECT_EQ(folder_.Read("x"), "<missing>");
-    EXPECT_EQ(Boxes().size(), 2u);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].ends_with(L"#replace:\"../x\" \"x\"\n\rand 1 more such lines"))
+        << platform::ToUtf8(Boxes()[0]);
 }
 
 TEST_F(ReplaceTest, MediaInformationLinesFollowTheMode) {

@@ -52,7 +52,7 @@ TEST_F(ScriptWalkTest, UpdateModeAppliesNewerLines) {
         L"#delete:\"%AppFolder%/../victim\"\r\n"
         L"#rename:\"keep\" \"/tmp/keep\"\r\n"
         L"#delete:\"keep\" #12\r\n";
-    EXPECT_TRUE(RunScriptText(script, run_));
+    EXPECT_EQ(RunScriptText(script, run_), ScriptOutcome::Applied);
 
     const std::pair<const char*, const char*> expected[] = {
         {"r300", "r300"},     {"r300.new", "<missing>"},
@@ -67,20 +67,21 @@ TEST_F(ScriptWalkTest, UpdateModeAppliesNewerLines) {
         EXPECT_EQ(App(name), content) << name;
     }
     EXPECT_EQ(root_.Read("victim"), "victim");
-    ASSERT_EQ(box_.shown().size(), 2u);
+    // One box names the first refused line and counts the others.
+    ASSERT_EQ(box_.shown().size(), 1u);
     EXPECT_NE(box_.shown()[0].text.find(L"#delete:\"%AppFolder%/../victim\""), std::wstring::npos);
-    EXPECT_NE(box_.shown()[1].text.find(L"#rename:\"keep\" \"/tmp/keep\""), std::wstring::npos);
+    EXPECT_TRUE(box_.shown()[0].text.ends_with(L"\n\rand 1 more such lines"));
     EXPECT_EQ(box_.shown()[0].buttons, BoxButtons::Ok);
 }
 
 TEST_F(ScriptWalkTest, MediaInfoModesTouchOnlyTheirLines) {
     run_.mode = UpdaterMode::MediaInfo64;
-    EXPECT_TRUE(
-        RunScriptText(L"#delete:\"d\"\r\n"
-                      L"#rename:\"c\" \"c.new\"\r\n"
-                      L"#replace:\"m\" \"m\"\r\n"
-                      L"#mediainfo32:\"m\" \"m\"\r\n",
-                      run_));
+    EXPECT_EQ(RunScriptText(L"#delete:\"d\"\r\n"
+                            L"#rename:\"c\" \"c.new\"\r\n"
+                            L"#replace:\"m\" \"m\"\r\n"
+                            L"#mediainfo32:\"m\" \"m\"\r\n",
+                            run_),
+              ScriptOutcome::Applied);
     EXPECT_EQ(App("d"), "d");
     EXPECT_EQ(App("c"), "c");
     EXPECT_EQ(App("m"), "m");
@@ -90,7 +91,7 @@ TEST_F(ScriptWalkTest, MediaInfoModesTouchOnlyTheirLines) {
 TEST_F(ScriptWalkTest, EmptyScriptsChangeNothing) {
     run_.mode = UpdaterMode::Update;
     for (const wchar_t* script : {L"", L"\r\n\r\n", L"garbage\r\n", L"#delete:\"d\""}) {
-        EXPECT_TRUE(RunScriptText(script, run_));
+        EXPECT_EQ(RunScriptText(script, run_), ScriptOutcome::Applied);
         EXPECT_EQ(App("d"), "d");
     }
 }

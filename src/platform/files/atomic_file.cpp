@@ -1,5 +1,6 @@
 #include "platform/files/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -40,11 +41,38 @@ bool RandomSuffix(std::string& suffix) {
     return true;
 }
 
+// Where a chain of symbolic links at `path` ends, the last name included
+// when it does not exist yet. Gives up after as many links as the system
+// follows.
+std::string FinalTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<size_t>(length) >= link.size()) {
+            return path;
+        }
+        link.resize(static_cast<size_t>(length));
+        if (link[0] != '/') {
+            const size_t slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = link;
+    }
+    return path;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::wstring_view target, AtomicFileOptions options)
     : target_(target), options_(options) {
-    const auto native = NativePath(target);
+    auto native = NativePath(target);
+    if (native && options_.followLink) {
+        native = FinalTarget(*native);
+    }
     if (!native || native->back() == '/') {
         errno = EINVAL;
         Fail("open");
@@ -165,6 +193,42 @@ void AtomicFile::Discard() {
         unlinkat(folderFd_, tempName_.c_str(), 0);
         tempName_.clear();
     }
+}
+
+bool IsAtomicTemporaryName(std::string_view entry, std::string_view targetName) {
+    constexpr size_t kSuffix = 1 + 16 + 4;  // ".", the digits, ".tmp"
+    if (entry.size() < 1 + 1 + kSuffix || entry[0] != '.' || !entry.ends_with(".tmp")) {
+        return false;
+    }
+    const std::string_view digits = entry.substr(entry.size() - 20, 16);
+    if (entry[entry.size() - kSuffix] != '.' ||
+        digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        return false;
+    }
+    const std::string_view name = entry.substr(1, entry.size() - 1 - kSuffix);
+    return targetName.empty() ? !name.empty() : name == targetName;
+}
+
+void RemoveAtomicLeftovers(std::wstring_view target) {
+    const auto native = NativePath(target);
+    if (!native) {
+        return;
+    }
+    const size_t slash = native->rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : native->substr(0, slash);
+    const std::string name = slash == std::string::npos ? *native : native->substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (IsAtomicTemporaryName(entry->d_name, name)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
 }
 
 bool WriteFileAtomically(std::wstring_view target, std::string_view bytes,

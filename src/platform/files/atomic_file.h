@@ -18,6 +18,9 @@ struct AtomicFileOptions {
     bool keepMode = true;
     // Commit fails instead of replacing a target that exists.
     bool noReplace = false;
+    // A target that is a symbolic link is not replaced: the file it leads to
+    // is, in that file's folder, and the link stays.
+    bool followLink = false;
 };
 
 class AtomicFile {
@@ -54,6 +57,16 @@ class AtomicFile {
     bool committed_ = false;
     std::wstring error_;
 };
+
+// True for the name of a temporary file that AtomicFile makes for a target
+// named `targetName` (any target when it is empty): "." + name + "." +
+// sixteen hex digits + ".tmp".
+bool IsAtomicTemporaryName(std::string_view entry, std::string_view targetName = {});
+
+// Removes the temporary files that writes of `target` left beside it when
+// the process was killed. Call it only where no other write of the same
+// target can be running.
+void RemoveAtomicLeftovers(std::wstring_view target);
 
 // The whole of `bytes` as the new content of `target`, through AtomicFile.
 bool WriteFileAtomically(std::wstring_view target, std::string_view bytes,

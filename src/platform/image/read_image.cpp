@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files/native_path.h"
+#include "platform/files/open_regular.h"
 #include "platform/image/decoders.h"
 #include "platform/image/image_resources.h"
 #include "platform/image/kit.h"
@@ -89,7 +90,7 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
     if (!native) {
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native->c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::OpenRegularFile(*native));
     if (!file) {
         return false;
     }

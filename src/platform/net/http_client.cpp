@@ -2,9 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,6 +144,29 @@ HttpResult Failure(std::wstring error) {
     return result;
 }
 
+std::wstring TooLongText(std::uint64_t maxBytes) {
+    return L"The file is larger than " + std::to_wstring(maxBytes) + L" bytes";
+}
+
+// Writes all of `data` to `fd`; false with errno on failure.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 HttpResult CancelledResult() {
     HttpResult result = Failure(L"The download was cancelled");
     result.cancelled = true;
@@ -224,6 +250,9 @@ class HttpTransfer {
             set(CURLOPT_LOW_SPEED_LIMIT, 1L);
             set(CURLOPT_LOW_SPEED_TIME, static_cast<long>((request_.stallTimeoutMs + 999) / 1000));
         }
+        if (request_.totalTimeoutMs > 0) {
+            set(CURLOPT_TIMEOUT_MS, static_cast<long>(request_.totalTimeoutMs));
+        }
         if (!request_.userAgent.empty()) {
             set(CURLOPT_USERAGENT, request_.userAgent.c_str());
         }
@@ -277,9 +306,47 @@ class HttpTransfer {
         if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && sinkStopped_)) {
             return Failure(CurlErrorText(code, errorBuffer));
         }
+        if (status == 200 && !sinkStopped_ && request_.requireKnownLength &&
+            !EndWasMarked(curl.get())) {
+            return Failure(
+                L"The server ended the transfer without saying how long the file is; "
+                L"it may be incomplete");
+        }
         HttpResult result;
         result.status = static_cast<int>(status);
         return result;
+    }
+
+    // Whether libcurl could tell a whole body from a cut one: it checks a
+    // given length and the chunked framing itself.
+    static bool EndWasMarked(CURL* curl) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length >= 0) {
+            return true;
+        }
+        long version = 0;
+        if (curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+            version >= CURL_HTTP_VERSION_2_0) {
+            return true;
+        }
+        curl_header* header = nullptr;
+        if (curl_easy_header(curl, "Transfer-Encoding", 0, CURLH_HEADER, -1, &header) !=
+                CURLHE_OK ||
+            !header || !header->value) {
+            return false;
+        }
+        std::string value = header->value;
+        for (char& c : value) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        // "chunked" is always the last coding when the body is chunked.
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
+            value.pop_back();
+        }
+        return value.ends_with("chunked");
     }
 
     // Drives the transfer until it ends or the client is cancelled.
@@ -361,17 +428,56 @@ HttpResult HttpClient::GetToFile(const HttpRequest& request, std::wstring_view t
     if (!file.IsOpen()) {
         return Failure(file.Error());
     }
+    std::uint64_t received = 0;
+    bool tooLong = false;
     HttpTransfer transfer(*this, request, [&](int status, const char* data, std::size_t size) {
         // Only a 200 body is worth keeping; anything else ends the transfer.
-        return status == 200 && file.Write(std::string_view(data, size));
+        if (status != 200) {
+            return false;
+        }
+        received += size;
+        tooLong = request.maxBodyBytes > 0 && received > request.maxBodyBytes;
+        return !tooLong && file.Write(std::string_view(data, size));
     });
     bool stoppedBySink = false;
     HttpResult result = transfer.Run(stoppedBySink);
     if (result.status == 200 && stoppedBySink) {
-        return Failure(file.Error());
+        return Failure(tooLong ? TooLongText(request.maxBodyBytes) : file.Error());
     }
     if (result.status == 200 && !file.Commit()) {
         return Failure(file.Error());
+    }
+    return result;
+}
+
+HttpResult HttpClient::GetToDescriptor(const HttpRequest& request, int fd) {
+    std::uint64_t received = 0;
+    bool tooLong = false;
+    int writeError = 0;
+    HttpTransfer transfer(*this, request, [&](int status, const char* data, std::size_t size) {
+        if (status != 200) {
+            return false;
+        }
+        received += size;
+        tooLong = request.maxBodyBytes > 0 && received > request.maxBodyBytes;
+        if (tooLong) {
+            return false;
+        }
+        if (!WriteAll(fd, data, size)) {
+            writeError = errno;
+            return false;
+        }
+        return true;
+    });
+    bool stoppedBySink = false;
+    HttpResult result = transfer.Run(stoppedBySink);
+    if (result.status == 200 && stoppedBySink) {
+        if (tooLong) {
+            return Failure(TooLongText(request.maxBodyBytes));
+        }
+        char buffer[256];
+        return Failure(L"Cannot write the download: " +
+                       FromUtf8(strerror_r(writeError, buffer, sizeof buffer)));
     }
     return result;
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,6 +45,17 @@ struct HttpRequest {
     // A transfer that receives no byte for this long is given up; 0 waits
     // for ever.
     int stallTimeoutMs = 60000;
+    // The whole request, connect included, is given up after this long; 0
+    // sets no bound. A server that sends a byte now and then never stalls.
+    int totalTimeoutMs = 0;
+    // A 200 body counts as whole only when its end was marked: by its
+    // Content-Length, by the last chunk of a chunked body, or by the end of
+    // an HTTP/2 stream. A body that ends when the server closes the
+    // connection may have been cut anywhere; it then fails.
+    bool requireKnownLength = false;
+    // GetToFile and GetToDescriptor: a 200 body longer than this fails and
+    // its rest is not read; 0 sets no bound.
+    std::uint64_t maxBodyBytes = 0;
 };
 
 struct HttpResult {
@@ -73,6 +85,11 @@ class HttpClient {
     // kHttpTransportFailure with the reason.
     HttpResult GetToFile(const HttpRequest& request, std::wstring_view target,
                          AtomicFileOptions options = {});
+
+    // GET of a 200 body into the open file `fd`, written from where it
+    // stands. Any other status writes nothing. What the file holds after a
+    // failure is the caller's to throw away.
+    HttpResult GetToDescriptor(const HttpRequest& request, int fd);
 
     // GET into `body` (replaced), whatever the status: an error page's body
     // comes back too. At most maxBytes of the body are kept; a longer body

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -157,6 +158,41 @@ TEST(AtomicFile, AFolderThatCannotBeWritten) {
     EXPECT_FALSE(testing_support::RunWithoutPrivileges(
         [&] { return platform::WriteFileAtomically(target, "new"); }));
     EXPECT_EQ(folder.ReadBytes("locked/a.cfg"), "old");
+}
+
+TEST(AtomicFile, LeftoversOfAKilledWriteAreFoundAndRemoved) {
+    TempFolder folder;
+    folder.WriteBytes("Plakato.cfg", "settings");
+    const std::vector<std::pair<std::string, bool>> names = {
+        {".Plakato.cfg.0123456789abcdef.tmp", true}, {".Plakato.cfg.0123456789ABCDEF.tmp", false},
+        {".Plakato.cfg.0123456789abcde.tmp", false}, {".Other.cfg.0123456789abcdef.tmp", false},
+        {"Plakato.cfg.0123456789abcdef.tmp", false},
+    };
+    for (const auto& [name, leftover] : names) {
+        folder.WriteBytes(name, "x");
+        EXPECT_EQ(platform::IsAtomicTemporaryName(name, "Plakato.cfg"), leftover) << name;
+    }
+    EXPECT_TRUE(platform::IsAtomicTemporaryName(".Other.cfg.0123456789abcdef.tmp"));
+    platform::RemoveAtomicLeftovers(folder.Path("Plakato.cfg"));
+    for (const auto& [name, leftover] : names) {
+        EXPECT_EQ(std::filesystem::exists(folder.NativePath(name)), !leftover) << name;
+    }
+    EXPECT_EQ(folder.ReadBytes("Plakato.cfg"), "settings");
+}
+
+TEST(AtomicFile, FollowsALinkWhenAsked) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.NativePath("real"));
+    folder.WriteBytes("real/target", "old");
+    ASSERT_EQ(symlink("real/target", folder.NativePath("link").c_str()), 0);
+    platform::AtomicFileOptions options;
+    options.followLink = true;
+    EXPECT_TRUE(platform::WriteFileAtomically(folder.Path("link"), "new", options));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.NativePath("link")));
+    EXPECT_EQ(folder.ReadBytes("real/target"), "new");
+    EXPECT_TRUE(platform::WriteFileAtomically(folder.Path("link"), "plain"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.NativePath("link")));
+    EXPECT_EQ(folder.ReadBytes("real/target"), "new");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/net/http_client.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "platform/net/site_settings.h"
+#include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
 
 namespace fs = std::filesystem;
@@ -431,6 +433,72 @@ TEST_F(HttpClientTest, ClientsRunSideBySideInThreads) {
     EXPECT_EQ(statuses[1], 200);
     EXPECT_EQ(bodies[0], body);
     EXPECT_EQ(bodies[1], body.substr(7));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, BodiesAreWholeOnlyWhenTheirEndWasMarked) {
+    const std::string body = Pattern(5000);
+    struct Case {
+        const char* name;
+        Response response;
+        bool requireKnownLength;
+        std::uint64_t maxBodyBytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"length", Reply(200, body), true, 0, true},
+        {"chunked", Reply(200, body).Framed("chunked"), true, 0, true},
+        {"chunked, cut", Reply(200, body).Framed("chunked").TruncatedAt(3000), true, 0, false},
+        {"close, whole", Reply(200, body).Framed("close"), true, 0, false},
+        {"close, cut", Reply(200, body).Framed("close").TruncatedAt(3000), true, 0, false},
+        {"close, not asked", Reply(200, body).Framed("close"), false, 0, true},
+        {"at the bound", Reply(200, body), true, 5000, true},
+        {"over the bound", Reply(200, body), true, 4999, false},
+        {"over the bound, no length", Reply(200, body).Framed("close"), false, 4999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.SetRoutes({{"/f", {c.response}}});
+        HttpRequest request = Get("/f");
+        request.requireKnownLength = c.requireKnownLength;
+        request.maxBodyBytes = c.maxBodyBytes;
+        HttpClient client;
+        fs::remove(target_);
+        const HttpResult toFile = client.GetToFile(request, target_.wstring());
+        EXPECT_EQ(toFile.status, c.whole ? 200 : kHttpTransportFailure);
+        EXPECT_EQ(ReadFile(target_), c.whole ? body : "");
+        EXPECT_EQ(FolderNames(),
+                  c.whole ? std::vector<std::string>{"download.bin"} : std::vector<std::string>{});
+
+        const fs::path open = folder_ / "open.bin";
+        const int fd = ::open(open.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const HttpResult toFd = client.GetToDescriptor(request, fd);
+        close(fd);
+        EXPECT_EQ(toFd.status, c.whole ? 200 : kHttpTransportFailure);
+        EXPECT_EQ(toFd.error.empty(), c.whole) << platform::ToUtf8(toFd.error);
+        if (c.whole) {
+            EXPECT_EQ(ReadFile(open), body);
+        }
+        fs::remove(open);
+    }
+}
+
+TEST_F(HttpClientTest, ADrippingServerEndsAtTheOverallDeadline) {
+    server_.SetRoutes({{"/drip", {Reply(200, "x").Repeated(1000).Dripped(2, 0.1)}}});
+    HttpRequest request = Get("/drip");
+    request.totalTimeoutMs = 1500;
+    HttpClient client;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpResult result = client.GetToFile(request, target_.wstring());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.status, kHttpTransportFailure);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_TRUE(FolderNames().empty());
 }
 
 }  // namespace

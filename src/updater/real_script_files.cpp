@@ -1,0 +1,168 @@
+#include "updater/real_script_files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/text/codecs.h"
+#include "platform/text/format.h"
+#include "updater/confine.h"
+#include "updater/download.h"
+#include "updater/elf_check.h"
+#include "updater/file_ops.h"
+#include "updater/folders.h"
+#include "updater/leftovers.h"
+
+namespace {
+
+// A few tries cover a name another process took in the meantime.
+constexpr int kNameAttempts = 8;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The mode the new file takes: the old file's, else what a new file gets.
+mode_t ModeFor(const std::string& target, bool executable) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 0777;
+    }
+    mode_t mask = umask(0);
+    umask(mask);
+    return (executable ? 0777 : 0666) & ~mask;
+}
+
+// A target that is a program already: any execute bit set.
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
+}
+
+std::wstring Wide(const std::string& path) {
+    return platform::FromUtf8(path);
+}
+
+}  // namespace
+
+std::optional<std::string> RealScriptFiles::Confine(std::wstring_view path) {
+    return ConfineLocalPath(run_.appFolder, path);
+}
+
+bool RealScriptFiles::MakeFolder(const std::string& folder) {
+    return mkdir(folder.c_str(), 0755) == 0;
+}
+
+void RealScriptFiles::RemoveFolder(const std::string& folder) {
+    rmdir(folder.c_str());
+}
+
+bool RealScriptFiles::Stage(const std::wstring& object, const std::string& target, bool executable,
+                            std::string& staged, std::wstring& problem) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        problem =
+            platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(EISDIR));
+        return false;
+    }
+    executable = executable || IsExecutableFile(target);
+
+    int fd = -1;
+    staged = MakePrivateFile(FolderOf(target), PrivatePurpose::Staged, fd);
+    if (staged.empty()) {
+        problem =
+            platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(errno));
+        return false;
+    }
+    const std::wstring address = run_.host + run_.profile.basePath + object;
+    const int status = DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd);
+    bool ok = status == 200;
+    if (status == 999) {
+        problem = LastDownloadError;
+    } else if (!ok) {
+        problem = platform::Format(L"%s\n\rHTTP error: %d", address, status);
+    } else if (executable && !IsCompleteElfFile(fd, NativeElfKind())) {
+        ok = false;
+        problem = platform::Format(L"%s\n\rNot a complete program for this computer", address);
+    } else if (fchmod(fd, ModeFor(target, executable)) != 0 || fsync(fd) != 0) {
+        ok = false;
+        problem =
+            platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(errno));
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        problem =
+            platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(errno));
+    }
+    if (!ok) {
+        unlink(staged.c_str());
+        staged.clear();
+    }
+    return ok;
+}
+
+bool RealScriptFiles::Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool RealScriptFiles::Rename(const std::string& from, const std::string& to) {
+    return RenameNoReplace(from, to);
+}
+
+bool RealScriptFiles::Copy(const std::string& from, const std::string& to) {
+    return CopyNoReplace(from, to);
+}
+
+std::optional<std::string> RealScriptFiles::SetAside(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string aside = PrivateName(FolderOf(path), PrivatePurpose::Aside);
+        if (aside.empty()) {
+            return std::nullopt;
+        }
+        if (RenameNoReplace(path, aside)) {
+            return aside;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RealScriptFiles::KeepCopy(const std::string& path) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string kept = PrivateName(FolderOf(path), PrivatePurpose::Aside);
+        if (kept.empty()) {
+            return std::nullopt;
+        }
+        // A second name costs nothing; a file system without them gets a copy.
+        if (link(path.c_str(), kept.c_str()) == 0 || CopyNoReplace(path, kept)) {
+            return kept;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool RealScriptFiles::PutInPlace(const std::string& from, const std::string& to,
+                                 std::wstring& problem) {
+    if (rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    problem = platform::Format(L"Unable to replace %s: %s", Wide(to), GetSystemErrorText(errno));
+    return false;
+}
+
+bool RealScriptFiles::Remove(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}

@@ -1,0 +1,26 @@
+// The script's file operations on the real installation folder.
+#pragma once
+
+#include "updater/script_files.h"
+#include "updater/updater_run.h"
+
+class RealScriptFiles : public ScriptFiles {
+  public:
+    explicit RealScriptFiles(const UpdaterRun& run) : run_(run) {}
+
+    std::optional<std::string> Confine(std::wstring_view path) override;
+    bool MakeFolder(const std::string& folder) override;
+    void RemoveFolder(const std::string& folder) override;
+    bool Stage(const std::wstring& object, const std::string& target, bool executable,
+               std::string& staged, std::wstring& problem) override;
+    bool Exists(const std::string& path) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Copy(const std::string& from, const std::string& to) override;
+    std::optional<std::string> SetAside(const std::string& path) override;
+    std::optional<std::string> KeepCopy(const std::string& path) override;
+    bool PutInPlace(const std::string& from, const std::string& to, std::wstring& problem) override;
+    bool Remove(const std::string& path) override;
+
+  private:
+    const UpdaterRun& run_;
+};
