@@ -81,7 +81,15 @@ void CoverPrinter::CalcCoverRect(const PrintTarget& dc, int templateIndex, Cover
     double exactX = 0;
     double exactY = 0;
 
-    if (t.X == COORD_AUTO) {
+    const bool onDisc = dc.discPage && t.Tray != 0;
+    if (onDisc) {
+        // The printer puts the page's centre on the disc's: the label goes
+        // there, whatever tray the template's position was made for.
+        layout.x = (m_pageSize.width - layout.width) / 2;
+        layout.y = (m_pageSize.height - layout.height) / 2;
+        exactX = (m_pageSize.width - exactSize.width) / 2;
+        exactY = (m_pageSize.height - exactSize.height) / 2;
+    } else if (t.X == COORD_AUTO) {
         layout.x = (m_pageSize.width - layout.width) / 2;
         exactX = (m_pageSize.width - exactSize.width) / 2;
         if (2 * layout.height > m_printableSize.height) {
@@ -102,7 +110,10 @@ void CoverPrinter::CalcCoverRect(const PrintTarget& dc, int templateIndex, Cover
         layout.y = DeviceUnits(exactY, 1.0);
     }
 
-    if (OptCheckForPrintableArea != 0) {
+    // On a disc page, all printable, the label is already centred: the
+    // check has nothing to move, and a label wider than the disc's face is
+    // cut by the page whatever it does.
+    if (OptCheckForPrintableArea != 0 && !onDisc) {
         bool changed = KeepInside(layout.x, layout.width, exactX, exactSize.width, m_printOffset.x,
                                   m_printableSize.width);
         changed = KeepInside(layout.y, layout.height, exactY, exactSize.height, m_printOffset.y,

@@ -87,6 +87,39 @@ TEST_F(PrintDialogTest, TheDialogsChoicesComeBack) {
     EXPECT_EQ(mode.paper, "Letter");
 }
 
+// The disc choices of the drivers' own PPDs go into GTK's dialog, its
+// page setup included, and come back as they went in.
+TEST_F(PrintDialogTest, DriversDiscChoicesComeBack) {
+    struct Case {
+        const char* ppd;
+        DeviceMode mode;
+    };
+    DeviceMode cdPage;
+    cdPage.paper = "CD5Inch";
+    cdPage.defaultSource = kSourceDiscTray;
+    cdPage.mediaType = kMediaDiscTray;
+    cdPage.orientation = kOrientationPortrait;
+    DeviceMode discMedia;
+    discMedia.paper = "TA4";
+    discMedia.mediaType = kMediaDiscTray;
+    discMedia.orientation = kOrientationPortrait;
+    const Case cases[] = {
+        {"gutenprint-bjc-PIXMA-iP4200", cdPage},
+        {"escpr-Artisan_730", discMedia},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppd);
+        std::string queue = print_test::AddQueueWithPpd("Dialog", print_test::DriverPpdPath(c.ppd));
+        dialog_.HoldForTests(queue, c.mode);
+        Answer answer(queue, GTK_RESPONSE_OK);
+        EXPECT_EQ(dialog_.DoModal(), kDialogOk);
+        EXPECT_TRUE(answer.answered());
+        DeviceMode want = c.mode;
+        want.copies = 1;
+        EXPECT_EQ(*dialog_.GetDevMode(), want);
+    }
+}
+
 // Another printer chosen in the dialog is seeded with what the preparation
 // gives for it, and the dialog hands that back.
 TEST_F(PrintDialogTest, AnotherPrinterChosenInTheDialogIsPreparedForIt) {

@@ -39,11 +39,27 @@ std::string PpdPath(const std::string& file) {
     return std::string(PRINT_TEST_DIR) + "/ppd/" + file;
 }
 
-platform::Printer PpdPrinter(const std::string& file, const std::string& name) {
+namespace {
+
+platform::Printer PrinterFrom(const std::string& path, const std::string& name) {
     std::string error;
-    auto printer = platform::LoadPrinterFromPpd(name, PpdPath(file), &error);
+    auto printer = platform::LoadPrinterFromPpd(name, path, &error);
     EXPECT_TRUE(printer) << error;
     return printer ? *printer : platform::Printer{};
+}
+
+}  // namespace
+
+platform::Printer PpdPrinter(const std::string& file, const std::string& name) {
+    return PrinterFrom(PpdPath(file), name);
+}
+
+std::string DriverPpdPath(const std::string& name) {
+    return std::string(PRINT_DRIVER_PPD_DIR) + "/" + name + ".ppd";
+}
+
+platform::Printer DriverPrinter(const std::string& name) {
+    return PrinterFrom(DriverPpdPath(name), name);
 }
 
 bool UsePrivateCupsd() {
@@ -89,11 +105,14 @@ std::string Run(const std::vector<std::string>& argv, int* status) {
 }
 
 std::string AddQueue(const std::string& base, const std::string& file) {
+    return AddQueueWithPpd(base, PpdPath(file));
+}
+
+std::string AddQueueWithPpd(const std::string& base, const std::string& ppdPath) {
     static std::atomic<int> counter{0};
     std::string name = base + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     int status = -1;
-    Run({std::string(PRINT_TEST_DIR) + "/private-cupsd", "add", PRINT_CUPSD_DIR, name,
-         PpdPath(file)},
+    Run({std::string(PRINT_TEST_DIR) + "/private-cupsd", "add", PRINT_CUPSD_DIR, name, ppdPath},
         &status);
     EXPECT_EQ(status, 0) << "adding the queue " << name;
     return name;

@@ -14,11 +14,20 @@ namespace print_test {
 platform::Printer PpdPrinter(const std::string& file, const std::string& name = "Test");
 std::string PpdPath(const std::string& file);
 
+// The PPDs of real disc-printing drivers, made once per test run by the
+// driver_ppds fixture: "gutenprint-escp2-r300", "gutenprint-bjc-PIXMA-iP4200",
+// "escpr-Artisan_730". Give `name` + "-file" for the copy whose queue writes
+// the submitted PDF to its file.
+std::string DriverPpdPath(const std::string& name);
+platform::Printer DriverPrinter(const std::string& name);
+
 // Points libcups at the private cupsd; false when it is not running.
 bool UsePrivateCupsd();
 // A new queue of its own for the calling test, with the test PPD `file`;
 // gives its name. Its jobs land in OutputPath(name).
 std::string AddQueue(const std::string& base, const std::string& file);
+// The same with a PPD given by its whole path.
+std::string AddQueueWithPpd(const std::string& base, const std::string& ppdPath);
 std::string OutputPath(const std::string& queue);
 
 // Runs `argv` (no shell); gives its standard output. `status` gets the exit
