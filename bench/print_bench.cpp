@@ -1,14 +1,18 @@
-// Produces one A4 page with a 24-megapixel cover at 600 and at 1200 dpi, as
-// a plain cover and as a disc label, each in a process of its own (read the
-// JPEG, lay out, draw, write the PDF), beside glabels-3-batch printing a CD
-// label of the same picture to PDF in the same run; prints the times, the
-// peak memory and the ratios. Run by hand:  print_bench [folder]
+// Produces one A4 page with a 24-megapixel cover at 600, 1200 and 1440 x 720
+// dpi, from a JPEG as a plain cover, turned a quarter, as a disc label and
+// with its spine transformed, and from a PNG as a plain cover, each in a
+// process of its own (read the picture, lay out, draw, write the PDF),
+// beside glabels-3-batch printing a CD label of the same pictures to PDF in
+// the same run; prints the times, the peak memory, the PDF's size and the
+// ratios. Run by hand:  print_bench [folder]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench_run.h"
@@ -19,6 +23,8 @@
 #include "printing/cover_printer.h"
 #include "printing/print_values.h"
 #include "templates/cover_template.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,13 +50,19 @@ platform::Paper A4() {
     return paper;
 }
 
-CoverTemplate BenchTemplate(bool label) {
+CoverTemplate BenchTemplate(const std::string& kind) {
+    const bool label = kind == "label";
     CoverTemplate t;
     t.X = COORD_AUTO;
     t.Width = label ? kLabelMm : 120;
     t.Height = label ? kLabelMm : 120;
     t.Label = label ? 1 : 0;
     t.HoleSize = label ? kHoleMm : 0;
+    if (kind == "spine") {
+        t.SpineTransformation = 1;
+        t.OriginalSpine = 14;
+        t.TargetSpine = 7;
+    }
     return t;
 }
 
@@ -65,12 +77,18 @@ bool CopyFile(std::FILE* from, const std::string& to) {
 }
 
 // The child's work: the page as the print job makes it, written to `pdf`.
-int PrintOnePage(int dpi, bool label, const std::string& jpeg, const std::string& pdf) {
-    if (!ReadImageFile(CoverImage, std::filesystem::path(jpeg).wstring(), 3)) {
+// A printer page has square dots of its horizontal resolution.
+int PrintOnePage(int dpi, const std::string& kind, const std::string& picture,
+                 const std::string& pdf) {
+    const bool png = picture.size() > 4 && picture.substr(picture.size() - 4) == ".png";
+    if (!ReadImageFile(CoverImage, std::filesystem::path(picture).wstring(), png ? 4 : 3)) {
+        return 1;
+    }
+    if (kind == "turned" && !TurnImage(CoverImage, 90)) {
         return 1;
     }
     OptCheckForPrintableArea = 0;
-    TemplateList.m_templates = {BenchTemplate(label)};
+    TemplateList.m_templates = {BenchTemplate(kind)};
     struct : CoverPrinterSource {
         int SelectedTemplate() const override { return 0; }
         std::wstring CoverFileName() const override { return L"bench.jpg"; }
@@ -131,6 +149,11 @@ struct Measure {
     long peakKb = 0;
 };
 
+long FileKb(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>((st.st_size + 1023) / 1024) : -1;
+}
+
 Measure Measured(const std::vector<std::string>& args) {
     Measure m;
     m.seconds = bench::BestOf(kRuns, [&] { return bench::Run(args, &m.peakKb); });
@@ -141,50 +164,81 @@ Measure Measured(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--page") == 0) {
-        return PrintOnePage(std::atoi(argv[2]), std::strcmp(argv[3], "label") == 0, argv[4],
-                            argv[5]);
+        return PrintOnePage(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
     }
     const std::string folder = argc > 1 ? argv[1] : "/tmp/plakato-print-bench";
     std::filesystem::create_directories(folder);
     const std::string jpeg = folder + "/cover.jpg";
+    const std::string png = folder + "/cover.png";
     if (!std::filesystem::exists(jpeg) && !image_bench::WriteJpeg(jpeg, kWidth, kHeight)) {
         return 1;
     }
+    if (!std::filesystem::exists(png) && !image_bench::WritePng(png, kWidth, kHeight)) {
+        return 1;
+    }
     const double decodedKb = static_cast<double>(kWidth) * kHeight * 3 / 1024;
-    std::printf("%d x %d JPEG cover in %s, one A4 page each, best of %d runs\n", kWidth, kHeight,
-                folder.c_str(), kRuns);
+    const long jpegKb = FileKb(jpeg);
+    std::printf(
+        "%d x %d cover (JPEG %ld KB, PNG %ld KB) in %s, one A4 page each, best of %d "
+        "runs\n",
+        kWidth, kHeight, jpegKb, FileKb(png), folder.c_str(), kRuns);
     std::printf("decoded picture: %.0f KB\n\n", decodedKb);
 
-    bool peer = std::filesystem::exists(kGlabels);
-    Measure glabels;
+    const bool peer = std::filesystem::exists(kGlabels);
+    Measure glabelsJpeg;
+    Measure glabelsPng;
     if (peer) {
-        const std::string document = folder + "/cd-label.glabels";
-        if (!WriteGlabelsDocument(document, jpeg)) {
-            return 1;
+        for (const auto& [picture, measure, name] :
+             {std::tuple{jpeg, &glabelsJpeg, "JPEG"}, std::tuple{png, &glabelsPng, "PNG"}}) {
+            const std::string document = folder + "/cd-label-" + name + ".glabels";
+            if (!WriteGlabelsDocument(document, picture)) {
+                return 1;
+            }
+            *measure = Measured({kGlabels, "-o", folder + "/glabels.pdf", document});
+            std::printf("glabels-3-batch CD label, %-4s %8.0f ms  peak %7ld KB (%.2f x picture)\n",
+                        name, measure->seconds * 1e3, measure->peakKb, measure->peakKb / decodedKb);
         }
-        glabels = Measured({kGlabels, "-o", folder + "/glabels.pdf", document});
-        std::printf("%-24s %8.0f ms  peak %7ld KB (%.2f x picture)\n", "glabels-3-batch CD label",
-                    glabels.seconds * 1e3, glabels.peakKb, glabels.peakKb / decodedKb);
+        std::printf("\n");
     } else {
         std::printf(
             "glabels-3-batch is not installed (Debian package glabels): "
-            "no peer figures, no time ratios\n");
+            "no peer figures, no time ratios\n\n");
     }
 
-    for (const char* kind : {"plain", "label"}) {
-        for (int dpi : {600, 1200}) {
+    struct Case {
+        const char* kind;
+        const std::string* picture;
+        const char* format;
+    } cases[] = {
+        {"plain", &jpeg, "JPEG"}, {"turned", &jpeg, "JPEG"}, {"label", &jpeg, "JPEG"},
+        {"spine", &jpeg, "JPEG"}, {"plain", &png, "PNG"},
+    };
+    // 1440 x 720 prints on square dots of 1440.
+    const std::pair<int, const char*> resolutions[] = {
+        {600, "600"}, {1200, "1200"}, {1440, "1440x720"}};
+    std::printf("%-6s %-6s %-8s %9s %10s %8s %7s %9s %9s\n", "format", "cover", "dpi", "time",
+                "peak KB", "x pict.", "x glab.", "PDF KB", "PDF-file");
+    for (const Case& c : cases) {
+        for (const auto& [dpi, name] : resolutions) {
             const std::string pdf =
-                folder + "/plakato-" + kind + "-" + std::to_string(dpi) + ".pdf";
-            Measure ours =
-                Measured({"/proc/self/exe", "--page", std::to_string(dpi), kind, jpeg, pdf});
-            std::printf("%-6s cover at %4d dpi     %8.0f ms  peak %7ld KB (%.2f x picture)", kind,
-                        dpi, ours.seconds * 1e3, ours.peakKb, ours.peakKb / decodedKb);
+                folder + "/plakato-" + c.format + "-" + c.kind + "-" + name + ".pdf";
+            Measure ours = Measured(
+                {"/proc/self/exe", "--page", std::to_string(dpi), c.kind, *c.picture, pdf});
+            const Measure& glabels = *c.picture == png ? glabelsPng : glabelsJpeg;
+            std::printf("%-6s %-6s %-8s %6.0f ms %10ld %8.2f", c.format, c.kind, name,
+                        ours.seconds * 1e3, ours.peakKb, ours.peakKb / decodedKb);
             if (peer) {
-                std::printf("  time / glabels %.2f", ours.seconds / glabels.seconds);
+                std::printf(" %7.2f", ours.seconds / glabels.seconds);
+            } else {
+                std::printf(" %7s", "-");
             }
-            std::printf("\n");
+            const long pdfKb = FileKb(pdf);
+            std::printf(" %9ld %+8ld KB\n", pdfKb, pdfKb - (*c.picture == jpeg ? jpegKb : 0));
         }
     }
-    std::printf("\ngoal: time / glabels below 1; peak at 1200 dpi at most 2 x picture\n");
+    std::printf(
+        "\ngoals: JPEG time / glabels at most 0.15, PNG at most 0.5; peak at most 1.3 x "
+        "picture;\n       a JPEG cover's PDF at most the JPEG's size + 64 KB (PDF-file "
+        "column)\n");
     return 0;
 }

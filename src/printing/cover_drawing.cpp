@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "config/options.h"
+#include "platform/gfx/page_picture.h"
 #include "platform/image/kit.h"
 #include "printing/cover_geometry.h"
 #include "printing/cover_printer.h"
@@ -99,25 +100,56 @@ bool DrawDiscLabel(const CxImage& image, DeviceContext& dc, const CoverGeometry&
     return true;
 }
 
+// A printed page: the picture at its own resolution, placed with a
+// transformation on the cover's exact place and cut by clip paths (the
+// spine's bands, the disc's ring), stored in the page once. False without
+// the memory for it.
+bool DrawPlacedPicture(const CxImage& image, DeviceContext& dc, const CoverTemplate& t,
+                       const CoverGeometry& g) {
+    using platform::PictureClip;
+    using platform::RectF;
+    const RectF& place = g.place;
+    // Never more pixels than the printer's dots over the cover.
+    const platform::PagePicture picture =
+        PagePictureOf(image, static_cast<int>(std::ceil(place.width())),
+                      static_cast<int>(std::ceil(place.height())));
+    if (!picture.ok())
+        return false;
+    const RectF whole{0, 0, 1.0 * picture.width(), 1.0 * picture.height()};
+    if (t.Label != 0) {
+        picture.Draw(dc, whole, place, PictureClip::Ring(place, g.exactHole));
+    } else if (t.SpineTransformation != 0 && !g.spineBands.empty()) {
+        for (const SpineBand& band : g.spineBands) {
+            const RectF rows{0, 1.0 * band.sourceTop, whole.right, 1.0 * band.sourceBottom};
+            picture.Draw(dc, rows, band.exactTarget, PictureClip::Rect(band.exactTarget));
+        }
+    } else {
+        picture.Draw(dc, whole, place, PictureClip::Rect(place));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CoverPrinter::PrintPage(const PrintTarget& dc, CPrintInfo* info) {
     const CoverLayout& f = m_frontLayout;
     const CxImage& image = PrintedImage();
+    const ExactPlace front{f.exact, f.exactHoleSize};
     if (!DrawCover(f.holeSize, image, PrintedTemplate(), dc, info,
-                   {f.x, f.y, f.x + f.width, f.y + f.height}))
+                   {f.x, f.y, f.x + f.width, f.y + f.height}, &front))
         return false;
     if (ImageHasPixels(image)) {
         const CoverLayout& s = m_secondLayout;
+        const ExactPlace second{s.exact, s.exactHoleSize};
         return DrawCover(s.holeSize, SecondImage, SecondTemplateIndex, dc, info,
-                         {s.x, s.y, s.x + s.width, s.y + s.height});
+                         {s.x, s.y, s.x + s.width, s.y + s.height}, &second);
     }
     return true;
 }
 
 bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateIndex,
                              const PrintTarget& target, CPrintInfo* info,
-                             const platform::Rect& cover) {
+                             const platform::Rect& cover, const ExactPlace* exact) {
     if (!ImageHasPixels(image))
         return true;
     DeviceContext& dc = target.dc;
@@ -129,19 +161,31 @@ bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateInd
         return true;
     const CoverTemplate& t = templates[templateIndex];
     // Drawn in the printable area's coordinates.
+    const ExactPlace place{
+        exact ? exact->cover : platform::RectF::from(cover),
+        exact ? exact->holeSize : 1.0 * holeSize,
+    };
+    const ExactPlace onPage{place.cover.translated(-m_printOffset.x, -m_printOffset.y),
+                            place.holeSize};
     const CoverGeometry g =
         ComputeCoverGeometry(t, scale, cover.translated(-m_printOffset.x, -m_printOffset.y),
-                             m_printableSize, ImagePixelHeight(image), holeSize);
+                             m_printableSize, ImagePixelHeight(image), holeSize, &onPage);
     const int L = g.cover.left;
     const int T = g.cover.top;
     const int W = g.cover.width();
     const int H = g.cover.height();
 
+    const bool vector = platform::IsVectorPage(dc);
+
     dc.Save();
     dc.SelectPen(Pen::Solid(0x000000));
     dc.SelectBrush(Brush::Null());
     bool drawn = true;
-    if (t.Label == 0) {
+    if (vector) {
+        if (t.Label == 0)
+            platform::FillFrame(dc, g.place, 1.0, 0x000000);
+        drawn = DrawPlacedPicture(image, dc, t, g);
+    } else if (t.Label == 0) {
         dc.Rectangle(L - 1, T - 1, L + W + 1, T + H + 1);
         if (t.SpineTransformation == 0)
             PaintImageKeyed(image, dc, L, T, W, H);

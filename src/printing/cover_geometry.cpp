@@ -60,6 +60,7 @@ void AddGuides(const CoverTemplate& t, CoverScale s, const platform::Rect& c, pl
 // neighbours by two units, so that no gap shows.
 void AddSpine(const CoverTemplate& t, CoverScale s, const platform::Rect& c, int imageRows,
               CoverGeometry& g) {
+    const platform::RectF& e = g.place;
     const double hm = Length(t.Height);
     if (!(hm > 0)) {
         return;  // no height to share out: the cover is drawn whole
@@ -78,17 +79,28 @@ void AddSpine(const CoverTemplate& t, CoverScale s, const platform::Rect& c, int
         const int y1 = Trunc(imageRows * a);
         const int y2 = Trunc(imageRows - imageRows * a);
         const int outer = Trunc(h * b);
+        // Exact targets share the cover's height as the shares say; clipped
+        // to them, the bands meet without a gap and need no overlap.
+        const double above = e.top + e.height() * b;
+        const double below = e.bottom - e.height() * b;
         if (y1 > 0) {
-            g.spineBands.push_back({0, y1, platform::Rect::from_size(x, y, w, outer)});
+            g.spineBands.push_back({0,
+                                    y1,
+                                    platform::Rect::from_size(x, y, w, outer),
+                                    {e.left, e.top, e.right, above}});
         }
         if (y2 > y1) {
-            g.spineBands.push_back({y1, y2,
-                                    platform::Rect::from_size(x, Trunc(y + h * b - 2.0), w,
-                                                              Trunc(h * ts / hm + 4.0))});
+            g.spineBands.push_back(
+                {y1,
+                 y2,
+                 platform::Rect::from_size(x, Trunc(y + h * b - 2.0), w, Trunc(h * ts / hm + 4.0)),
+                 {e.left, above, e.right, below}});
         }
         if (imageRows > y2) {
-            g.spineBands.push_back(
-                {y2, imageRows, platform::Rect::from_size(x, Trunc((y + h) - h * b), w, outer)});
+            g.spineBands.push_back({y2,
+                                    imageRows,
+                                    platform::Rect::from_size(x, Trunc((y + h) - h * b), w, outer),
+                                    {e.left, below, e.right, e.bottom}});
         }
     }
 
@@ -118,10 +130,33 @@ void AddHole(const CoverTemplate& t, CoverScale s, const platform::Rect& c, int 
     g.holeAcross = g.hole.width();
 }
 
+// A length in units, bounded so that sums stay far inside int.
+double ExactUnits(double mm, double unitsPerMm) {
+    const double v = mm * unitsPerMm;
+    return std::isfinite(v) ? std::clamp(v, 0.0, static_cast<double>(INT_MAX) / 4) : 0.0;
+}
+
+// The exact hole across, at most the label's room, centred in `place`.
+void AddExactHole(double across, CoverGeometry& g) {
+    const platform::RectF& e = g.place;
+    const double d = std::clamp(across, 0.0, std::max(0.0, std::min(e.width(), e.height())));
+    const double cx = (e.left + e.right) / 2;
+    const double cy = (e.top + e.bottom) / 2;
+    g.exactHole = {cx - d / 2, cy - d / 2, cx + d / 2, cy + d / 2};
+}
+
 }  // namespace
 
 int DeviceUnits(double mm, double unitsPerMm) {
     return Trunc(mm * unitsPerMm);
+}
+
+CoverSizeF ExactCoverSize(const CoverTemplate& t, CoverScale scale) {
+    return {ExactUnits(Length(t.Width), scale.x), ExactUnits(Length(t.Height), scale.y)};
+}
+
+double ExactHoleDiameter(const CoverTemplate& t, CoverScale scale) {
+    return ExactUnits(Length(t.HoleSize), scale.x);
 }
 
 platform::Size CoverSize(const CoverTemplate& t, CoverScale scale) {
@@ -135,16 +170,23 @@ int HoleDiameter(const CoverTemplate& t, CoverScale scale) {
 
 CoverGeometry ComputeCoverGeometry(const CoverTemplate& t, CoverScale scale,
                                    const platform::Rect& cover, platform::Size sheet, int imageRows,
-                                   int holeSize) {
+                                   int holeSize, const ExactPlace* exact) {
     CoverGeometry g;
     g.cover = {cover.left, cover.top, std::max(cover.left, cover.right),
                std::max(cover.top, cover.bottom)};
+    if (exact) {
+        const platform::RectF& e = exact->cover;
+        g.place = {e.left, e.top, std::max(e.left, e.right), std::max(e.top, e.bottom)};
+    } else {
+        g.place = platform::RectF::from(g.cover);
+    }
     AddGuides(t, scale, g.cover, sheet, g);
     if (t.SpineTransformation != 0) {
         AddSpine(t, scale, g.cover, imageRows, g);
     }
     // A tray template's preview marks the hole even when it is no label.
     AddHole(t, scale, g.cover, holeSize, g);
+    AddExactHole(exact ? exact->holeSize : g.holeAcross, g);
     return g;
 }
 

@@ -35,15 +35,20 @@ struct GuideRect {
     bool solid = true;
 };
 
-// Rows [sourceTop, sourceBottom) of the picture go into `target`.
+// Rows [sourceTop, sourceBottom) of the picture go into `target`; on a
+// printed page into `exactTarget`, where the bands meet without overlap.
 struct SpineBand {
     int sourceTop = 0;
     int sourceBottom = 0;
     platform::Rect target;
+    platform::RectF exactTarget;
 };
 
 struct CoverGeometry {
     platform::Rect cover;  // the picture's place; a disc label's outline
+    // The same to a fraction of a unit, where a printed page puts the
+    // picture; `cover` itself where no exact place was given.
+    platform::RectF place;
     std::vector<GuideLine> lines;
     std::vector<GuideRect> rects;
     // Above, into and below the target spine, each only where it has rows;
@@ -58,6 +63,24 @@ struct CoverGeometry {
     // (which an odd measure centred in whole units cannot show exactly).
     platform::Rect hole;
     int holeAcross = 0;
+    // The hole to a fraction of a unit, centred in `place`.
+    platform::RectF exactHole;
+};
+
+// The cover's size and a disc's hole at `scale` without truncation, with
+// the same guards as CoverSize and HoleDiameter.
+struct CoverSizeF {
+    double width = 0;
+    double height = 0;
+};
+CoverSizeF ExactCoverSize(const CoverTemplate& t, CoverScale scale);
+double ExactHoleDiameter(const CoverTemplate& t, CoverScale scale);
+
+// Where a printed page puts a cover, in fractions of a unit (CoverLayout's
+// exact place, moved as `cover` is).
+struct ExactPlace {
+    platform::RectF cover;
+    double holeSize = 0;
 };
 
 // The cover's width and height for `t` at `scale`; never negative.
@@ -70,10 +93,11 @@ int HoleDiameter(const CoverTemplate& t, CoverScale scale);
 // guides that run across a sheet of `sheet` from (0, 0), the spine bands for
 // a picture of `imageRows` rows, and a disc hole of `holeSize` units across
 // (the printer's measure) or, when negative, of the template's hole size at
-// `scale` (the canvas's).
+// `scale` (the canvas's). With `exact`, the picture's place, the spine
+// bands' exact targets and the exact hole follow it; without, `cover`.
 CoverGeometry ComputeCoverGeometry(const CoverTemplate& t, CoverScale scale,
                                    const platform::Rect& cover, platform::Size sheet, int imageRows,
-                                   int holeSize = -1);
+                                   int holeSize = -1, const ExactPlace* exact = nullptr);
 
 // Draws the guides of `g`, each with the pen of its kind.
 void DrawGuides(platform::DeviceContext& dc, const CoverGeometry& g, const platform::Pen& solid,

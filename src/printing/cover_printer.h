@@ -16,6 +16,7 @@
 #include "platform/image/kit.h"
 #include "platform/print/device_mode.h"
 #include "platform/print/printer.h"
+#include "printing/cover_geometry.h"
 #include "printing/cover_layout.h"
 #include "printing/print_info.h"
 #include "printing/print_messages.h"
@@ -51,8 +52,11 @@ class CoverPrinter {
     // Cover drawing. False when a cover could not be drawn (no memory for a
     // disc label's mask): the job is then aborted.
     bool PrintPage(const PrintTarget& dc, CPrintInfo* info);
+    // `exact`: the cover's place to a fraction of a unit (the layout's), where
+    // a printed page puts the picture; `cover` itself when null.
     bool DrawCover(int holeSize, const CxImage& image, int templateIndex, const PrintTarget& dc,
-                   CPrintInfo* info, const platform::Rect& cover);
+                   CPrintInfo* info, const platform::Rect& cover,
+                   const ExactPlace* exact = nullptr);
 
     // The print job: the selected template's printer settings, the print
     // dialog and one page.
@@ -76,6 +80,11 @@ class CoverPrinter {
     // front.
     void OnPrintPreview();
 
+    // Takes out of `mode` what a disc-tray job put in (the tray paper, a disc
+    // page or the page disc media needed, the disc source and media type);
+    // the user's own choices stay.
+    void LeaveDiscTray(const platform::Printer& printer, platform::DeviceMode& mode) const;
+
     PrintWindowHooks& Hooks() { return m_printHooks ? *m_printHooks : m_messageHooks; }
 
     PrintWindowHooks* m_printHooks = nullptr;  // null: the program's message box
@@ -89,6 +98,9 @@ class CoverPrinter {
     CoverLayout m_secondLayout;
     bool m_printAreaWarned = false;
     bool m_previewOpen = false;
+    // The page the disc media of the last disc-tray job needed; a plain
+    // cover goes back to the user's paper.
+    std::string m_discMediaPaper;
     // The last preview; hidden, not destroyed, when it ends, because it ends
     // inside its own handlers. The next preview replaces it.
     std::unique_ptr<CViewPrintPreview> m_preview;
@@ -110,9 +122,14 @@ class CoverPrinter {
     CxImage m_batchImage;
 };
 
-// Takes out of `mode` what a disc-tray job put in (the tray paper, source
-// and media type); the user's own choices stay.
-void LeaveDiscTray(const platform::Printer& printer, platform::DeviceMode& mode);
+// How a disc-tray template reaches the disc on a printer, the first that
+// the printer offers: a tray paper (a page of the tray, whose name gives the
+// tray letter), a disc page (a page of the disc's own face: the label is
+// centred on it), a disc media type (on a page its constraints allow; the
+// label at the template's own place), or none of them (the template's place
+// on the user's paper).
+enum class DiscWay { TrayPaper, DiscPage, DiscMedia, None };
+DiscWay DiscWayOf(const platform::Printer& printer);
 
 // The number of the printer's disc-tray paper (its place in the printer's
 // list), or -1; fills DiscTrayPaperName when one is found.

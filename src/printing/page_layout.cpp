@@ -10,32 +10,38 @@ namespace {
 
 // Pulls one axis of a cover into the printable span [offset, offset + span);
 // true when it had to move. A cover larger than the span is centred on it.
-bool KeepInside(int& position, int length, int offset, int span) {
+// The exact place moves with the whole-unit one, by the same rule.
+bool KeepInside(int& position, int length, double& exact, double exactLength, int offset,
+                int span) {
     if (length > span) {
         position = offset - (length - span) / 2;
+        exact = offset - (exactLength - span) / 2;
         return true;
     }
     if (position < offset) {
         position = offset;
+        exact = offset;
         return true;
     }
     if (position + length > offset + span) {
         position = offset + span - length;
+        exact = offset + span - exactLength;
         return true;
     }
     return false;
 }
 
-// An explicit coordinate in device units. The template's own sign chooses
-// the edge it is measured from; the calibration only shifts it, so that a
-// small calibration cannot flip a cover to the other side of the page.
-int ExplicitPosition(double position, double calibration, double coverLength, int pageLength,
+// An explicit coordinate in device units, not rounded. The template's own
+// sign chooses the edge it is measured from; the calibration only shifts
+// it, so that a small calibration cannot flip a cover to the other side of
+// the page.
+double ExactPosition(double position, double calibration, double coverLength, int pageLength,
                      int dpi) {
     if (position < 0) {
         double pageMm = pageLength * 25.4 / dpi;
-        return (int)((pageMm + position + calibration - coverLength) / 25.4 * dpi);
+        return (pageMm + position + calibration - coverLength) / 25.4 * dpi;
     }
-    return (int)((position + calibration) / 25.4 * dpi);
+    return (position + calibration) / 25.4 * dpi;
 }
 
 }  // namespace
@@ -70,30 +76,53 @@ void CoverPrinter::CalcCoverRect(const PrintTarget& dc, int templateIndex, Cover
     layout.width = size.width;
     layout.height = size.height;
     layout.holeSize = HoleDiameter(t, scale);
+    const CoverSizeF exactSize = ExactCoverSize(t, scale);
+    layout.exactHoleSize = ExactHoleDiameter(t, scale);
+    double exactX = 0;
+    double exactY = 0;
 
-    if (t.X == COORD_AUTO) {
+    const bool onDisc = dc.discPage && t.Tray != 0;
+    if (onDisc) {
+        // The printer puts the page's centre on the disc's: the label goes
+        // there, whatever tray the template's position was made for.
         layout.x = (m_pageSize.width - layout.width) / 2;
+        layout.y = (m_pageSize.height - layout.height) / 2;
+        exactX = (m_pageSize.width - exactSize.width) / 2;
+        exactY = (m_pageSize.height - exactSize.height) / 2;
+    } else if (t.X == COORD_AUTO) {
+        layout.x = (m_pageSize.width - layout.width) / 2;
+        exactX = (m_pageSize.width - exactSize.width) / 2;
         if (2 * layout.height > m_printableSize.height) {
             layout.y = (m_pageSize.height - layout.height) / 2;
+            exactY = (m_pageSize.height - exactSize.height) / 2;
         } else {
             layout.y = (m_halfPageHeight - layout.height) / 2;
-            if (isSecond)
+            exactY = (m_pageSize.height / 2.0 - exactSize.height) / 2;
+            if (isSecond) {
                 layout.y += m_halfPageHeight;
+                exactY += m_pageSize.height / 2.0;
+            }
         }
     } else {
-        layout.x =
-            ExplicitPosition(t.X, TemplateList.m_calibrateX, t.Width, m_pageSize.width, dpiX);
-        layout.y =
-            ExplicitPosition(t.Y, TemplateList.m_calibrateY, t.Height, m_pageSize.height, dpiY);
+        exactX = ExactPosition(t.X, TemplateList.m_calibrateX, t.Width, m_pageSize.width, dpiX);
+        exactY = ExactPosition(t.Y, TemplateList.m_calibrateY, t.Height, m_pageSize.height, dpiY);
+        layout.x = DeviceUnits(exactX, 1.0);
+        layout.y = DeviceUnits(exactY, 1.0);
     }
 
-    if (OptCheckForPrintableArea != 0) {
-        bool changed = KeepInside(layout.x, layout.width, m_printOffset.x, m_printableSize.width);
-        changed =
-            KeepInside(layout.y, layout.height, m_printOffset.y, m_printableSize.height) || changed;
+    // On a disc page, all printable, the label is already centred: the
+    // check has nothing to move, and a label wider than the disc's face is
+    // cut by the page whatever it does.
+    if (OptCheckForPrintableArea != 0 && !onDisc) {
+        bool changed = KeepInside(layout.x, layout.width, exactX, exactSize.width, m_printOffset.x,
+                                  m_printableSize.width);
+        changed = KeepInside(layout.y, layout.height, exactY, exactSize.height, m_printOffset.y,
+                             m_printableSize.height) ||
+                  changed;
         if (changed && !m_printAreaWarned) {
             Hooks().ShowPrintAreaWarning();
             m_printAreaWarned = true;
         }
     }
+    layout.exact = platform::RectF::from_size(exactX, exactY, exactSize.width, exactSize.height);
 }

@@ -3,6 +3,8 @@
 
 #include "config/options.h"
 #include "platform/print/choice_map.h"
+#include "platform/print/constraints.h"
+#include "platform/print/disc_pages.h"
 #include "platform/print/printer_device_context.h"
 #include "platform/text/format.h"
 #include "platform/ui/loop.h"
@@ -20,9 +22,35 @@ int FindDiscTrayPaper(const platform::Printer& printer) {
     return (int)(paper - printer.papers.data());
 }
 
-void LeaveDiscTray(const platform::Printer& printer, platform::DeviceMode& mode) {
+namespace {
+
+// A tray letter other than the remembered one moves every disc-tray
+// template to that family's place, saved once. A name without a letter, or
+// a letter of no known family, teaches nothing: the templates stay where the
+// remembered letter put them.
+void LearnTrayLetter(const std::wstring& letter) {
+    if (letter.empty() || letter == OptCurrentTray)
+        return;
+    const std::wstring remembered = OptCurrentTray;
+    OptCurrentTray = letter;
+    if (!MoveDiscTrayTemplates(FindDiscTrayGroup())) {
+        OptCurrentTray = remembered;
+        return;
+    }
+    // Unsaved, the file would hold the old places under the new letter at
+    // the next start: keep the old letter, so the next tray print saves again.
+    if (!WriteTemplateFile())
+        OptCurrentTray = remembered;
+}
+
+}  // namespace
+
+void CoverPrinter::LeaveDiscTray(const platform::Printer& printer,
+                                 platform::DeviceMode& mode) const {
     const platform::Paper* tray = platform::FindDiscTrayPaper(printer);
-    if (tray && mode.paper == tray->keyword)
+    const platform::Paper* paper = mode.paper ? printer.FindPaper(*mode.paper) : nullptr;
+    if (paper &&
+        (paper == tray || platform::IsDiscPage(*paper) || paper->keyword == m_discMediaPaper))
         mode.paper.reset();
     if (mode.defaultSource == platform::kSourceDiscTray)
         mode.defaultSource.reset();
@@ -38,22 +66,24 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
     const CoverTemplate t = templates[selected];
 
     if (t.Tray != 0) {
-        // The tray paper is looked for on the printer the job goes to.
-        int number = ::FindDiscTrayPaper(printer);
-        if (number >= 0) {
-            mode.paper = printer.papers[number].keyword;
-            std::wstring letter = DiscTrayPaperName.substr(DiscTrayPaperName.size() - 1);
-            if (letter != OptCurrentTray) {
-                OptCurrentTray = letter;
-                int g = FindDiscTrayGroup();
-                if (g >= 0) {
-                    SetTemplateGeometry(selected, DiscTrayTable[g].Left, DiscTrayTable[g].Top,
-                                        t.Width, t.Height, t.HoleSize);
-                    WriteTemplateFile();
-                }
+        switch (DiscWayOf(printer)) {
+            case DiscWay::TrayPaper: {
+                int number = ::FindDiscTrayPaper(printer);
+                mode.paper = printer.papers[number].keyword;
+                LearnTrayLetter(TrayLetter(DiscTrayPaperName));
+                break;
             }
+            case DiscWay::DiscPage:
+                // The page is the disc itself: no tray place to learn.
+                mode.paper = platform::FindDiscPage(printer)->keyword;
+                break;
+            case DiscWay::DiscMedia:
+            case DiscWay::None:
+                // The paper is the user's, unless the disc media forbids it
+                // (below).
+                break;
         }
-        // Without a tray paper the user picks the paper in the dialog.
+        // The printer's disc slot and disc media, where it has them.
         mode.defaultSource = platform::kSourceDiscTray;
         mode.mediaType = platform::kMediaDiscTray;
     } else {
@@ -66,18 +96,50 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
     mode.orientation = platform::kOrientationPortrait;
     if (t.PrintQuality != 0)
         mode.printQuality = t.PrintQuality;
+
+    // The dialog opens on choices the printer allows together. For a disc
+    // the disc media stays and the paper gives way: a printer that prints
+    // discs only on a page of its choosing gets that page.
+    const std::optional<std::string> before = mode.paper;
+    platform::ResolveConflicts(printer, mode, t.Tray != 0 ? "MediaType" : "PageSize");
+    if (t.Tray != 0 && mode.paper != before && mode.paper)
+        m_discMediaPaper = *mode.paper;
+}
+
+DiscWay DiscWayOf(const platform::Printer& printer) {
+    if (platform::FindDiscTrayPaper(printer))
+        return DiscWay::TrayPaper;
+    if (platform::FindDiscPage(printer))
+        return DiscWay::DiscPage;
+    if (platform::MediaTypeForNumber(printer, platform::kMediaDiscTray))
+        return DiscWay::DiscMedia;
+    return DiscWay::None;
 }
 
 void CoverPrinter::OnPrint() {
+    platform::PrintDialog::Preparation prepareFor;
     if (GlobalPrintDialog.GetDefaults())
-        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
-            if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
-                PrepareDeviceMode(*held, *mode);
+        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode()) {
+            // Another printer chosen in the dialog is prepared from the
+            // device mode as the last job left it, never from what was
+            // prepared for this one: its paper, tray and options are its own.
+            const platform::DeviceMode carried = *mode;
+            const std::string held = GlobalPrintDialog.printerName();
+            if (std::optional<platform::Printer> printer = GlobalPrintDialog.LoadCurrentPrinter())
+                PrepareDeviceMode(*printer, *mode);
+            prepareFor = [this, carried, held](const platform::Printer& printer) {
+                platform::DeviceMode mode = carried;
+                if (printer.name != held)
+                    mode.paper.reset();  // a paper of the other printer
+                PrepareDeviceMode(printer, mode);
+                return mode;
+            };
+        }
 
     int answer = platform::kDialogCancel;
     {
         platform::ModalRunScope gtkDialog(nullptr);
-        answer = GlobalPrintDialog.DoModal();
+        answer = GlobalPrintDialog.DoModal(nullptr, prepareFor);
     }
     if (answer != platform::kDialogOk)
         return;
@@ -97,13 +159,14 @@ void CoverPrinter::OnPrint() {
         // The layout reads the printer's capabilities only; pages are drawn
         // on the printer's page context.
         platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
-        BeginPrinting(PrintTarget{measure, printer->caps()}, &info);
+        const bool discPage = platform::IsDiscPage(printer->paper());
+        BeginPrinting(PrintTarget{measure, printer->caps(), discPage}, &info);
         for (int p = info.m_minPage; p <= info.m_maxPage && success; ++p) {
             success = printer->StartPage() > 0 && printer->page();
             if (!success)
                 break;
             info.m_nCurPage = p;
-            success = PrintPage(PrintTarget{*printer->page(), printer->caps()}, &info);
+            success = PrintPage(PrintTarget{*printer->page(), printer->caps(), discPage}, &info);
             success = printer->EndPage() > 0 && success;
         }
     }

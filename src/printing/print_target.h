@@ -9,6 +9,9 @@
 struct PrintTarget {
     platform::DeviceContext& dc;
     platform::DeviceCaps caps;
+    // The page is a disc's own face (platform/print/disc_pages.h): a
+    // disc-tray template is centred on it.
+    bool discPage = false;
 
     int GetDeviceCaps(platform::DeviceCap cap) const { return caps.Get(cap); }
 };

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DiscTrayGroup {
-    std::vector<std::wstring> TrayNames;  // the last letter of a name is the tray letter
+    std::vector<std::wstring> TrayNames;  // each name gives the family's tray letter
     double Left = 0;                      // position of a disc-tray template, mm
     double Top = 0;
     double TrayWidth = 0;  // size of the tray, mm
@@ -19,6 +20,17 @@ extern std::array<DiscTrayGroup, 8> DiscTrayTable;
 
 void FillDiscTrayTable();
 
-// The family whose tray names end in OptCurrentTray (exactly one letter, case
-// counts), or -1: every caller checks before indexing DiscTrayTable.
+// The tray letter in a disc-tray paper's name: the one capital A-Z that
+// stands alone after the word "tray" (in any case), as in "CD-R tray G",
+// "Disc tray J" or "Disc Tray E (CD/DVD)". Empty when the name holds none.
+std::wstring TrayLetter(std::wstring_view paperName);
+
+// The family whose tray names give the letter OptCurrentTray (exactly one
+// letter, case counts), or -1: every caller checks before indexing
+// DiscTrayTable.
 int FindDiscTrayGroup();
+
+// Moves every disc-tray template of TemplateList to the offsets of
+// DiscTrayTable[group], each keeping its size and hole; false for a group
+// outside the table.
+bool MoveDiscTrayTemplates(int group);

@@ -28,6 +28,7 @@
 #include "platform/ui/resources.h"
 #include "servers/loopback_server.h"
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/closed_port.h"
 
 namespace {
 
@@ -47,18 +48,6 @@ std::string Pattern(size_t size) {
         c = static_cast<char>(state >> 24);
     }
     return bytes;
-}
-
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class OnlineTest : public ::testing::Test {
@@ -169,7 +158,8 @@ TEST_F(OnlineTest, FailedDownloadsKeepTheOldFileAndLeaveNothingBehind) {
         SCOPED_TRACE(c.name);
         server_->SetRoutes({{"/file", {c.response}}, {"/ok", {Reply(200, "plain")}}});
         if (c.setting == Case::RefusedPort) {
-            setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+            setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(test_support::ClosedPort()).c_str(),
+                   1);
         } else if (c.setting == Case::WrongCertificate) {
             server_->ExportHookEnvironment(false);
         }
@@ -233,7 +223,8 @@ TEST_F(OnlineTest, PageThatCannotBeReadShowsTheFailureBox) {
         SCOPED_TRACE(c.name);
         server_->SetRoutes({{"/page", {Reply(404, "error page")}}});
         if (c.refusedPort) {
-            setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+            setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(test_support::ClosedPort()).c_str(),
+                   1);
         }
         std::wstring title;
         std::wstring message = L"unset";
@@ -418,7 +409,7 @@ TEST_F(UpdateWorkerTest, UpdaterIsFetchedWhenMissingOrOlder) {
 
 TEST_F(UpdateWorkerTest, NoServerGivesTheFailureStepOnly) {
     InstallRealUpdater();
-    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(test_support::ClosedPort()).c_str(), 1);
     EXPECT_EQ(Kinds(Run(Config(250))), std::vector<Kind>{Kind::FailureBox});
 }
 

@@ -242,18 +242,22 @@ TEST_F(BatchPrintTest, OnePrintableAreaWarningPerBatch) {
     EXPECT_FALSE(printer.m_printAreaWarned);
 }
 
-TEST_F(BatchPrintTest, AFailingPageSendsNoJob) {
+// A printed page cuts a disc label from the picture with a clip path, so a
+// picture too wide for a drawing surface (once the label's mask) prints too.
+TEST_F(BatchPrintTest, APictureTooWideForAMaskStillPrintsItsLabel) {
     CoverTemplate label = MakeTemplate(COORD_AUTO, 0, 118, 118);
     label.Label = 1;
     label.HoleSize = 41;
     TemplateList.m_templates = {label};
-    // Too wide for a drawing surface: its disc label cannot be made.
     BatchImageList = {Image("one.bmp", 0x20), Image("wide.bmp", 0x20, 40000, 1),
                       Image("three.bmp", 0x20)};
-    const std::string queue = AddQueue("BatchFail", "plain.ppd");
+    const std::string queue = AddQueue("BatchWide", "plain.ppd");
     UseQueue(queue);
     Batch();
-    EXPECT_EQ(JobCount(queue), 0);
+    const int job = LastJob(queue);
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(FinishedJobAttributes(queue, job)["job-state"], "completed");
+    EXPECT_EQ(PageCount(OutputPath(queue)), 3);
 }
 
 TEST_F(BatchPrintTest, APlainBatchAfterATrayJobLeavesTheTray) {

@@ -173,4 +173,39 @@ TEST(CoverGeometry, GuidesAcrossTheSheetAndInsideTheCover) {
     EXPECT_FALSE(g.rects[0].solid);
 }
 
+// On a printed page the spine's bands share the cover's exact height as
+// the shares say, meeting edge to edge; the hole is centred in the exact place.
+TEST(CoverGeometry, ExactPlaceForAPrintedPage) {
+    CoverTemplate t = print_test::MakeTemplate(0, 0, 120, 120);
+    t.SpineTransformation = 1;
+    t.OriginalSpine = 14;
+    t.TargetSpine = 7;
+    t.HoleSize = 41;
+    const CoverScale scale{10, 10};
+    const ExactPlace exact{platform::RectF{10.25, 20.5, 1210.25, 1220.5}, 410.4};
+    const CoverGeometry g = ComputeCoverGeometry(t, scale, Rect::from_size(10, 20, 1200, 1200),
+                                                 {2100, 2970}, 1200, -1, &exact);
+    EXPECT_EQ(g.place, exact.cover);
+    ASSERT_EQ(g.spineBands.size(), 3u);
+    const double b = (120.0 - 7) / 120 * 0.5;
+    EXPECT_DOUBLE_EQ(g.spineBands[0].exactTarget.top, 20.5);
+    EXPECT_DOUBLE_EQ(g.spineBands[0].exactTarget.bottom, 20.5 + 1200 * b);
+    EXPECT_DOUBLE_EQ(g.spineBands[1].exactTarget.top, g.spineBands[0].exactTarget.bottom);
+    EXPECT_DOUBLE_EQ(g.spineBands[1].exactTarget.bottom, g.spineBands[2].exactTarget.top);
+    EXPECT_NEAR(g.spineBands[1].exactTarget.height(), 70, 1e-9);
+    EXPECT_DOUBLE_EQ(g.spineBands[2].exactTarget.bottom, 1220.5);
+    for (const SpineBand& band : g.spineBands) {
+        EXPECT_DOUBLE_EQ(band.exactTarget.left, 10.25);
+        EXPECT_DOUBLE_EQ(band.exactTarget.right, 1210.25);
+    }
+    EXPECT_NEAR(g.exactHole.width(), 410.4, 1e-9);
+    EXPECT_NEAR((g.exactHole.left + g.exactHole.right) / 2, 610.25, 1e-9);
+    EXPECT_NEAR((g.exactHole.top + g.exactHole.bottom) / 2, 620.5, 1e-9);
+
+    // Without an exact place (the canvas) it is the cover itself.
+    const CoverGeometry canvas =
+        ComputeCoverGeometry(t, scale, Rect::from_size(10, 20, 1200, 1200), {2100, 2970}, 1200);
+    EXPECT_EQ(canvas.place, platform::RectF::from(canvas.cover));
+}
+
 }  // namespace

@@ -150,6 +150,55 @@ TEST_F(PageLayoutTest, KeepsCoversInsideThePrintableArea) {
     }
 }
 
+// The exact place keeps what the whole units cut off: at 254 dpi a tenth of
+// a millimetre is one unit, so hundredths show as fractions.
+TEST_F(PageLayoutTest, TheExactPlaceKeepsFractionsOfAUnit) {
+    struct Case {
+        const char* what;
+        CoverTemplate t;
+        bool check;
+        platform::RectF exact;
+    } cases[] = {
+        {"explicit",
+         MakeTemplate(20.34, 30.77, 120.15, 118.62),
+         false,
+         {203.4, 307.7, 203.4 + 1201.5, 307.7 + 1186.2}},
+        {"right and bottom aligned",
+         MakeTemplate(-10, -10, 120.15, 118.62),
+         false,
+         {2100 - 100 - 1201.5, 2970 - 100 - 1186.2, 2100 - 100, 2970 - 100}},
+        {"centred",
+         MakeTemplate(COORD_AUTO, 0, 120.15, 118.62),
+         false,
+         {(2100 - 1201.5) / 2, (1485 - 1186.2) / 2, (2100 + 1201.5) / 2, (1485 + 1186.2) / 2}},
+        // Pulled inside the printable area, which begins 40 units in.
+        {"corrected",
+         MakeTemplate(1.05, 2.05, 100.05, 100.05),
+         true,
+         {40, 40, 40 + 1000.5, 40 + 1000.5}},
+        {"wider than the printable area",
+         MakeTemplate(0, 10, 205.05, 100),
+         true,
+         {40 - (2050.5 - 2020) / 2, 100, 40 - (2050.5 - 2020) / 2 + 2050.5, 1100}},
+    };
+    for (const Case& c : cases) {
+        OptCheckForPrintableArea = c.check ? 1 : 0;
+        CoverTemplate t = c.t;
+        t.HoleSize = 41.05;
+        CoverLayout layout = Layout(t);
+        const platform::RectF& e = layout.exact;
+        EXPECT_NEAR(e.left, c.exact.left, 1e-6) << c.what;
+        EXPECT_NEAR(e.top, c.exact.top, 1e-6) << c.what;
+        EXPECT_NEAR(e.right, c.exact.right, 1e-6) << c.what;
+        EXPECT_NEAR(e.bottom, c.exact.bottom, 1e-6) << c.what;
+        EXPECT_NEAR(layout.exactHoleSize, 410.5, 1e-6) << c.what;
+        // The whole units lie within a unit of it.
+        EXPECT_NEAR(layout.x, e.left, 1.0) << c.what;
+        EXPECT_NEAR(layout.y, e.top, 1.0) << c.what;
+        EXPECT_NEAR(layout.width, e.width(), 1.0) << c.what;
+    }
+}
+
 TEST_F(PageLayoutTest, LeavesCoversAloneWithTheCheckOff) {
     CoverLayout layout = Layout(MakeTemplate(0, 0, 205, 100));
     EXPECT_EQ(layout.x, 0);

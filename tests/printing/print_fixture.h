@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <string>
 
+#include "config/folders.h"
 #include "config/options.h"
 #include "platform/gfx/color.h"
+#include "platform/text/codecs.h"
 #include "printing/cover_printer.h"
 #include "printing/print_dialog.h"
 #include "printing/print_values.h"
@@ -68,6 +73,31 @@ CxImage MakePicture(int width, int height, F rowColor) {
 inline CxImage SolidPicture(int width, int height, COLORREF color) {
     return MakePicture(width, height, [color](int) { return color; });
 }
+
+// A program folder of the test's own while it lives, so that tests that
+// save the template file beside the program never share it.
+class OwnAppFolder {
+  public:
+    OwnAppFolder() {
+        char name[] = "/tmp/plakato-print-XXXXXX";
+        if (mkdtemp(name)) {
+            folder_ = name;
+            SetAppFolderForTest(platform::FromUtf8(folder_));
+        }
+    }
+    ~OwnAppFolder() {
+        SetAppFolderForTest(L"");
+        if (!folder_.empty()) {
+            unlink((folder_ + "/Plakato.dat").c_str());
+            rmdir(folder_.c_str());
+        }
+    }
+    OwnAppFolder(const OwnAppFolder&) = delete;
+    OwnAppFolder& operator=(const OwnAppFolder&) = delete;
+
+  private:
+    std::string folder_;
+};
 
 // Resets the program-wide values the printing code reads. The print dialog
 // is answered Cancel unless a test answers it otherwise, so that no test

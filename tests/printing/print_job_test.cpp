@@ -34,6 +34,7 @@ class DeviceModeTest : public PrintingTest {
     }
 
     platform::Printer photo = PpdPrinter("photo.ppd");
+    OwnAppFolder appFolder;
 };
 
 TEST_F(DeviceModeTest, WritesTheTemplatesPrinterSettings) {
@@ -90,6 +91,70 @@ TEST_F(DeviceModeTest, PrinterWithoutTrayPaperLearnsNothing) {
     EXPECT_EQ(DiscTrayPaperName, L"CD-R tray B");
     EXPECT_EQ(TemplateList.m_templates[0].X, 6.5);
     EXPECT_EQ(::FindDiscTrayPaper(plain), -1);
+}
+
+// The tray letter comes from the word "tray" in the paper's name, not from
+// its last character; every disc-tray template moves with it, saved once.
+TEST_F(DeviceModeTest, TrayPaperNamedWithMoreAfterTheLetter) {
+    const std::string file = platform::ToUtf8(UserTemplateFilePath());
+    unlink(file.c_str());
+    platform::Printer trayE = PpdPrinter("traye.ppd");
+    CoverTemplate other = TrayTemplate();
+    other.Name = L"Second tray label";
+    other.X = 1;
+    other.Y = 2;
+    other.Width = 120;
+    CoverTemplate plain = MakeTemplate(3, 4, 120, 120);
+    TemplateList.m_templates = {TrayTemplate(), plain, other};
+    window.m_selectedTemplate = 0;
+    platform::DeviceMode mode;
+    printer.PrepareDeviceMode(trayE, mode);
+
+    EXPECT_EQ(mode.paper, "DiscTrayE");
+    EXPECT_EQ(DiscTrayPaperName, L"Disc Tray E (CD/DVD)");
+    EXPECT_EQ(OptCurrentTray, L"E");
+    for (int i : {0, 2}) {
+        EXPECT_EQ(TemplateList.m_templates[i].X, 25.6);
+        EXPECT_EQ(TemplateList.m_templates[i].Y, 113.9);
+    }
+    EXPECT_EQ(TemplateList.m_templates[2].Width, 120);
+    EXPECT_EQ(TemplateList.m_templates[1].X, 3);
+
+    // The saved file holds both templates at their new place.
+    CTemplateList saved;
+    ASSERT_TRUE(ReadTemplateFile(UserTemplateFilePath(), saved));
+    ASSERT_EQ(saved.m_templates.size(), 3u);
+    EXPECT_EQ(saved.m_templates[0].X, 25.6);
+    EXPECT_EQ(saved.m_templates[2].Y, 113.9);
+    EXPECT_EQ(saved.m_templates[1].X, 3);
+    unlink(file.c_str());
+
+    // The same letter again: nothing moves, nothing is saved.
+    TemplateList.m_templates[0].X = 7;
+    printer.PrepareDeviceMode(trayE, mode);
+    EXPECT_EQ(TemplateList.m_templates[0].X, 7);
+    EXPECT_EQ(access(file.c_str(), F_OK), -1);
+}
+
+TEST_F(DeviceModeTest, TrayPaperWithoutALetterTeachesNothing) {
+    const std::string file = platform::ToUtf8(UserTemplateFilePath());
+    unlink(file.c_str());
+    OptCurrentTray = L"J";
+    CoverTemplate t = TrayTemplate();
+    t.X = 10;
+    t.Y = 20;
+    TemplateList.m_templates = {t};
+    platform::DeviceMode mode;
+    printer.PrepareDeviceMode(PpdPrinter("traynoletter.ppd"), mode);
+
+    // The tray paper is still the job's paper.
+    EXPECT_EQ(mode.paper, "DiscTray");
+    EXPECT_EQ(mode.defaultSource, platform::kSourceDiscTray);
+    EXPECT_EQ(DiscTrayPaperName, L"Disc tray (CD/DVD)");
+    EXPECT_EQ(OptCurrentTray, L"J");
+    EXPECT_EQ(TemplateList.m_templates[0].X, 10);
+    EXPECT_EQ(TemplateList.m_templates[0].Y, 20);
+    EXPECT_EQ(access(file.c_str(), F_OK), -1);
 }
 
 TEST_F(DeviceModeTest, IndexOutsideTheListChangesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/options.h"
+#include "templates/cover_template.h"
 
 namespace {
 
@@ -31,6 +32,58 @@ TEST(DiscTray, FindsTheFamilyOfTheTrayLetter) {
     EXPECT_EQ(g.TrayWidth, 131.0);
     EXPECT_EQ(g.TrayHeight, 254.3);
     OptCurrentTray.clear();
+}
+
+TEST(DiscTray, TheLetterStandsAloneAfterTheWordTray) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* letter;
+    } cases[] = {
+        {L"cd-r tray G", L"G"},         {L"CD-R tray G", L"G"},
+        {L"Disc tray J", L"J"},         {L"Disc Tray E (CD/DVD)", L"E"},
+        {L"DISC TRAY  K", L"K"},        {L"Tray A, printable discs", L"A"},
+        {L"Disc tray (CD/DVD)", L""},   {L"Disc tray", L""},
+        {L"Disc tray ", L""},           {L"Disc tray e", L""},
+        {L"Disc tray Extra", L""},      {L"Disc tray E2", L""},
+        {L"Disc trayE", L""},           {L"Ashtray B", L""},
+        {L"Tray (outer) tray C", L"C"}, {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrayLetter(c.name), c.letter) << '"' << testing::PrintToString(c.name) << '"';
+}
+
+TEST(DiscTray, MovesEveryTrayTemplateKeepingItsSizeAndHole) {
+    FillDiscTrayTable();
+    CoverTemplate tray;
+    tray.Tray = 1;
+    tray.X = 1;
+    tray.Y = 2;
+    tray.Width = 118;
+    tray.Height = 117;
+    tray.HoleSize = 41;
+    CoverTemplate plain;
+    plain.X = 3;
+    plain.Y = 4;
+    plain.Width = 120;
+    plain.Height = 120;
+    TemplateList.m_templates = {tray, plain, tray};
+
+    EXPECT_FALSE(MoveDiscTrayTemplates(-1));
+    EXPECT_FALSE(MoveDiscTrayTemplates(8));
+    EXPECT_EQ(TemplateList.m_templates[0].X, 1);
+
+    ASSERT_TRUE(MoveDiscTrayTemplates(2));  // the E family
+    for (int i : {0, 2}) {
+        const CoverTemplate& t = TemplateList.m_templates[i];
+        EXPECT_EQ(t.X, 25.6);
+        EXPECT_EQ(t.Y, 113.9);
+        EXPECT_EQ(t.Width, 118);
+        EXPECT_EQ(t.Height, 117);
+        EXPECT_EQ(t.HoleSize, 41);
+    }
+    EXPECT_EQ(TemplateList.m_templates[1].X, 3);
+    EXPECT_EQ(TemplateList.m_templates[1].Y, 4);
+    TemplateList = CTemplateList{};
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
 #include "test_folder.h"
+#include "tests/support/closed_port.h"
 #include "updater/download.h"
 #include "updater/scripted_message_box.h"
 #include "updater/update_script.h"
@@ -25,19 +26,6 @@ constexpr char kAccept[] =
     "application/octet-stream, audio/x-aiff, audio/basic, audio/midi, audio/mpeg, audio/wav, "
     "image/jpeg, image/gif, image/jpg, image/png, image/mng, image/bmp, text/plain, text/html, "
     "text/htm";
-
-// A loopback port that nobody listens on.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class DownloadTest : public ::testing::Test {
   protected:
@@ -113,7 +101,7 @@ TEST_F(DownloadTest, FailuresLeaveFilesAsTheyWere) {
 }
 
 TEST_F(DownloadTest, ARefusedConnectionGives999AndLaterStatusesKeepItsText) {
-    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(test_support::ClosedPort()).c_str(), 1);
     EXPECT_EQ(Download("/file", "new"), 999);
     std::wstring error = LastDownloadError;
     EXPECT_NE(error, L"earlier");

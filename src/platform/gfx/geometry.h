@@ -63,4 +63,28 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A rectangle in fractions of a device unit, where placement must not snap
+// to whole units (a picture on a printed page). Right and bottom are its
+// far edges, as with Rect.
+struct RectF {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    static constexpr RectF from(const Rect& r) {
+        return {1.0 * r.left, 1.0 * r.top, 1.0 * r.right, 1.0 * r.bottom};
+    }
+    static constexpr RectF from_size(double x, double y, double width, double height) {
+        return {x, y, x + width, y + height};
+    }
+    constexpr double width() const { return right - left; }
+    constexpr double height() const { return bottom - top; }
+    constexpr bool is_empty() const { return !(right > left) || !(bottom > top); }
+    constexpr RectF translated(double dx, double dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    friend constexpr bool operator==(const RectF&, const RectF&) = default;
+};
+
 }  // namespace platform

@@ -36,7 +36,9 @@ Image::Image(const Image& other)
       m_depth(other.m_depth),
       m_stride(other.m_stride),
       m_palette(other.m_palette),
-      m_transparentIndex(other.m_transparentIndex) {
+      m_transparentIndex(other.m_transparentIndex),
+      m_encoded(other.m_encoded),
+      m_encodedLie(other.m_encodedLie) {
     Renew();
     if (other.m_pixels) {
         const size_t bytes = m_stride * static_cast<size_t>(m_height);
@@ -129,6 +131,8 @@ void Image::Swap(Image& other) noexcept {
     std::swap(m_alpha, other.m_alpha);
     std::swap(m_palette, other.m_palette);
     std::swap(m_transparentIndex, other.m_transparentIndex);
+    std::swap(m_encoded, other.m_encoded);
+    std::swap(m_encodedLie, other.m_encodedLie);
     Renew();
     other.Renew();
 }

@@ -19,6 +19,25 @@ struct PaletteColor {
     uint8_t red = 0;
 };
 
+// A JPEG file's bytes as they came, kept beside the picture decoded from
+// them, so that a printed page can carry the picture at its own resolution
+// in its own bytes. Shared, never changed, by the copies of the picture.
+struct EncodedPicture {
+    std::vector<uint8_t> bytes;
+    int width = 0;  // as coded
+    int height = 0;
+    uint64_t id = 0;  // the same bytes, the same id: a page stores them once
+};
+
+// How the pixels of a picture lie against its coded picture: mirrored
+// left to right first when `mirrored`, then turned `turns` quarter turns
+// clockwise as displayed.
+struct EncodedOrientation {
+    bool mirrored = false;
+    int turns = 0;  // 0 to 3
+    friend bool operator==(const EncodedOrientation&, const EncodedOrientation&) = default;
+};
+
 // The largest pixel block we agree to hold, in bytes.
 inline constexpr uint64_t kMaxPixelBlockBytes = 268435456;
 
@@ -85,6 +104,17 @@ class Image {
     // True when the alpha plane holds `value` for every pixel.
     bool AlphaIsAll(uint8_t value) const;
 
+    // The file the pixels were decoded from (a JPEG), or null. Every change
+    // of the pixels but a turn drops it: Create, CreateLike and Clear give
+    // an image without one; whoever writes pixels through Row() into a
+    // picture that has one drops it with SetEncoded(nullptr).
+    const std::shared_ptr<const EncodedPicture>& Encoded() const { return m_encoded; }
+    EncodedOrientation EncodedLie() const { return m_encodedLie; }
+    void SetEncoded(std::shared_ptr<const EncodedPicture> encoded, EncodedOrientation lie = {}) {
+        m_encoded = std::move(encoded);
+        m_encodedLie = lie;
+    }
+
     // The palette index drawn as transparent, or -1.
     int TransparentIndex() const { return m_transparentIndex; }
     void SetTransparentIndex(int index) {
@@ -104,6 +134,8 @@ class Image {
     PixelMemory m_alpha;
     std::vector<PaletteColor> m_palette;
     int m_transparentIndex = -1;
+    std::shared_ptr<const EncodedPicture> m_encoded;
+    EncodedOrientation m_encodedLie;
 };
 
 // Bytes of one packed row of `width` pixels at `depth` bits.

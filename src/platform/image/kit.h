@@ -10,7 +10,8 @@
 
 namespace platform {
 class DeviceContext;
-}
+class PagePicture;
+}  // namespace platform
 
 using CxImage = platform::Image;
 
@@ -68,3 +69,9 @@ bool PaintImageKeyed(const CxImage& image, platform::DeviceContext& dc, int x, i
 // picture's own; `smooth` smooths a stretched picture.
 bool PaintImageBlended(const CxImage& image, platform::DeviceContext& dc, int x, int y,
                        int width = -1, int height = -1, bool smooth = false);
+// The picture for a printed page, drawn as PaintImageKeyed draws it (the
+// transparent colour left out, alpha not blended): a JPEG read from a file
+// as the file's own bytes, any other picture at most `maxWidth` x
+// `maxHeight` pixels (area averaged when it has more). Not ok() without the
+// memory for it.
+platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/gfx/device_context.h"
+#include "platform/gfx/page_picture.h"
 #include "platform/image/kit.h"
 
 namespace {
@@ -61,6 +62,27 @@ bool PaintImageBlended(const CxImage& image, platform::DeviceContext& dc, int x,
     const int h = height == -1 ? image.Height() : height;
     return Paint(image, dc, platform::Rect::from_size(x, y, w, h), true,
                  smooth ? platform::StretchMode::Halftone : platform::StretchMode::Nearest);
+}
+
+platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight) {
+    if (!image.HasPixels())
+        return {};
+    // The file's bytes serve while the pixels still lie as they were
+    // decoded, turned only: then the coded size, turned, is the picture's.
+    if (const auto& encoded = image.Encoded()) {
+        const platform::EncodedOrientation lie = image.EncodedLie();
+        const bool across = lie.turns % 2 != 0;
+        if ((across ? encoded->height : encoded->width) == image.Width() &&
+            (across ? encoded->width : encoded->height) == image.Height()) {
+            platform::PagePicture picture = platform::PagePicture::FromJpeg(
+                encoded, encoded->bytes, encoded->width, encoded->height, lie.mirrored, lie.turns,
+                encoded->id);
+            if (picture.ok())
+                return picture;
+        }
+    }
+    const std::vector<COLORREF> palette = PaletteColors(image);
+    return platform::PagePicture::FromPixels(Block(image, palette, false), maxWidth, maxHeight);
 }
 
 bool ImageFromBitmap(CxImage& image, platform::DeviceContext& bitmap) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -6,6 +7,7 @@
 #include "platform/files/native_path.h"
 #include "platform/files/open_regular.h"
 #include "platform/image/decoders.h"
+#include "platform/image/exif_orientation.h"
 #include "platform/image/image_resources.h"
 #include "platform/image/kit.h"
 
@@ -22,6 +24,76 @@ bool LoadInto(CxImage& image, platform::ImageInput& input, int format) {
     }
     image.Swap(loaded);
     return true;
+}
+
+// A JPEG file is read whole, decoded from those bytes and kept with the
+// picture, so that what prints is exactly what was decoded. Larger files
+// are decoded as they are read and keep nothing.
+constexpr size_t kMaxKeptJpegBytes = 64u << 20;
+
+// The number of colour components of the JPEG's frame when a page may carry
+// it as it is, else 0. Pages take 8-bit Huffman-coded frames (baseline,
+// extended, progressive) of grey or colour; CMYK is left out, because a
+// page's reader takes it as plain ink while Adobe writes it inverted.
+int PassableComponents(const std::vector<uint8_t>& b) {
+    size_t i = 2;  // after the start-of-image marker
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF)
+            return 0;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        const size_t length = (size_t{b[i + 2]} << 8) | b[i + 3];
+        if (length < 2)
+            return 0;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (marker > 0xC2 || length < 8 || i + 9 >= b.size() || b[i + 4] != 8)
+                return 0;
+            const int components = b[i + 9];
+            return components == 1 || components == 3 ? components : 0;
+        }
+        if (marker == 0xDA)  // a scan before any frame
+            return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
+// The EXIF orientation (1 to 8) the reader applied, as the mirror and the
+// turns that take the coded picture to the decoded one.
+platform::EncodedOrientation LieOf(int orientation) {
+    switch (orientation) {
+        case 2:
+            return {true, 0};
+        case 3:
+            return {false, 2};
+        case 4:
+            return {true, 2};
+        case 5:
+            return {true, 3};
+        case 6:
+            return {false, 1};
+        case 7:
+            return {true, 1};
+        case 8:
+            return {false, 3};
+        default:
+            return {};
+    }
+}
+
+std::shared_ptr<platform::EncodedPicture> ReadJpegBytes(std::FILE* file) {
+    auto encoded = std::make_shared<platform::EncodedPicture>();
+    platform::ImageInput input(file);
+    if (!input.ReadAll(encoded->bytes, kMaxKeptJpegBytes))
+        return nullptr;
+    static std::atomic<uint64_t> last{0};
+    encoded->id = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return encoded;
 }
 
 struct FileCloser {
@@ -49,6 +121,26 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
     std::unique_ptr<std::FILE, FileCloser> file(platform::OpenRegularFile(*native));
     if (!file) {
         return false;
+    }
+    if (format == platform::kImageJpeg) {
+        if (std::shared_ptr<platform::EncodedPicture> encoded = ReadJpegBytes(file.get())) {
+            platform::ImageInput bytes(encoded->bytes);
+            CxImage loaded;
+            if (!platform::DecodeImage(bytes, format, loaded))
+                return false;
+            if (PassableComponents(encoded->bytes) != 0) {
+                const platform::EncodedOrientation lie =
+                    LieOf(platform::JpegOrientation(encoded->bytes));
+                const bool across = lie.turns % 2 != 0;
+                encoded->width = across ? loaded.Height() : loaded.Width();
+                encoded->height = across ? loaded.Width() : loaded.Height();
+                loaded.SetEncoded(std::move(encoded), lie);
+            }
+            image.Swap(loaded);
+            return true;
+        }
+        if (std::fseek(file.get(), 0, SEEK_SET) != 0)
+            return false;
     }
     platform::ImageInput input(file.get());
     return LoadInto(image, input, format);

@@ -56,10 +56,16 @@ bool TurnImage(CxImage& image, double angle) {
         return false;
     }
     const int turns = static_cast<int>(std::fmod(std::fmod(quarters, 4.0) + 4.0, 4.0));
+    // The file the pixels came from still holds the picture: turned as the
+    // pixels are, it prints without new pixels.
+    auto encoded = image.Encoded();
+    platform::EncodedOrientation lie = image.EncodedLie();
     for (int i = 0; i < turns; ++i) {
         if (!TurnQuarter(image)) {
             return false;
         }
+        lie.turns = (lie.turns + 1) % 4;
+        image.SetEncoded(encoded, lie);
     }
     return true;
 }

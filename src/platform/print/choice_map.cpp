@@ -184,6 +184,8 @@ JobOptionList JobOptions(const Printer& printer, const DeviceMode& mode) {
     options.emplace_back("orientation-requested", "3");
     options.emplace_back("print-scaling", "none");
     options.emplace_back("number-up", "1");
+    for (const auto& choice : mode.ppdChoices)
+        options.push_back(choice);
     return options;
 }
 

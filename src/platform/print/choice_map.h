@@ -51,7 +51,7 @@ const Paper& JobPaper(const Printer& printer, const DeviceMode& mode);
 
 // The options of a job printed with `mode` on `printer`: the paper, source,
 // media type and quality, the copies, portrait, no scaling, one page per
-// sheet.
+// sheet, and the mode's further PPD choices.
 using JobOptionList = std::vector<std::pair<std::string, std::string>>;
 JobOptionList JobOptions(const Printer& printer, const DeviceMode& mode);
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +35,10 @@ struct DeviceMode {
     std::optional<int> printQuality;
     // Copies the user asked for in the print dialog (1 to 999).
     std::optional<int> copies;
+    // Further PPD options (keyword, choice) that lift a constraint of the
+    // printer, e.g. its duplexer turned off for glossy paper. Worked out
+    // anew from the fields above by ResolveConflicts (constraints.h).
+    std::vector<std::pair<std::string, std::string>> ppdChoices;
 
     friend bool operator==(const DeviceMode&, const DeviceMode&) = default;
 };

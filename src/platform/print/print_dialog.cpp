@@ -90,12 +90,11 @@ std::unique_ptr<PrinterDeviceContext> PrintDialog::CreatePrinterDC(std::string* 
                                                   mode_.value_or(DeviceMode{}));
 }
 
-void PrintDialog::Seed(GtkPrintUnixDialog* dialog, const Printer* printer) {
-    GtkPrintSettings* settings =
-        settings_ ? gtk_print_settings_copy(settings_) : gtk_print_settings_new();
-    const DeviceMode mode = mode_.value_or(DeviceMode{});
-    if (!printer_.empty())
-        gtk_print_settings_set_printer(settings, printer_.c_str());
+void PrintDialog::Seed(GtkPrintUnixDialog* dialog, const std::string& name, const Printer* printer,
+                       const DeviceMode& mode, GtkPrintSettings* base) {
+    GtkPrintSettings* settings = base ? gtk_print_settings_copy(base) : gtk_print_settings_new();
+    if (!name.empty())
+        gtk_print_settings_set_printer(settings, name.c_str());
     // What the device mode leaves open goes back to the printer's default.
     gtk_print_settings_unset(settings, kInputSlot);
     gtk_print_settings_unset(settings, GTK_PRINT_SETTINGS_DEFAULT_SOURCE);
@@ -144,21 +143,22 @@ void PrintDialog::Seed(GtkPrintUnixDialog* dialog, const Printer* printer) {
     g_object_unref(settings);
 }
 
-void PrintDialog::ReadBack(GtkPrintUnixDialog* dialog) {
+void PrintDialog::ReadBack(GtkPrintUnixDialog* dialog, const std::string& seededPrinter,
+                           DeviceMode mode) {
     GtkPrinter* chosen = gtk_print_unix_dialog_get_selected_printer(dialog);
     GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
     if (settings_)
         g_object_unref(settings_);
     settings_ = settings;
 
-    DeviceMode mode = mode_.value_or(DeviceMode{});
-    std::string name = chosen ? gtk_printer_get_name(chosen) : printer_;
-    if (name != printer_) {
-        // Another printer: the numbers still mean the same kinds of choice,
-        // but a paper keyword of the old printer may not exist there.
-        printer_ = name;
+    std::string name = chosen ? gtk_printer_get_name(chosen) : seededPrinter;
+    if (name != seededPrinter) {
+        // A printer the dialog was not seeded for: the numbers still mean
+        // the same kinds of choice, but a paper keyword of the old printer
+        // may not exist there.
         mode.paper.reset();
     }
+    printer_ = name;
     GtkPageSetup* setup = gtk_print_unix_dialog_get_page_setup(dialog);
     if (setup)
         mode.orientation = gtk_page_setup_get_orientation(setup) == GTK_PAGE_ORIENTATION_LANDSCAPE
@@ -194,7 +194,45 @@ void PrintDialog::HoldForTests(std::string printer, DeviceMode mode) {
 }
 #endif
 
-int PrintDialog::DoModal(GtkWindow* parent) {
+// What the dialog was last seeded with, while it runs.
+struct PrintDialog::Reseeding {
+    Preparation prepare;
+    std::string printer;
+    DeviceMode mode;
+    bool busy = false;
+};
+
+void PrintDialog::OnPrinterSelected(GtkPrintUnixDialog* dialog, GParamSpec*, gpointer data) {
+    auto& r = *static_cast<Reseeding*>(data);
+    GtkPrinter* selected = gtk_print_unix_dialog_get_selected_printer(dialog);
+    // GTK tells again once it has the printer's details (its papers and
+    // options); seeding before would be overwritten.
+    if (r.busy || !selected || !gtk_printer_has_details(selected))
+        return;
+    std::string name = gtk_printer_get_name(selected);
+    if (name == r.printer)
+        return;  // the printer it was seeded for: the user's choices stay
+    std::optional<Printer> printer = LoadPrinter(name);
+    if (!printer)
+        return;  // not ours to describe: GTK's own choices for it stand
+    r.printer = name;
+    r.mode = r.prepare(*printer);
+    r.busy = true;
+    GtkPrintSettings* current = gtk_print_unix_dialog_get_settings(dialog);
+    Seed(dialog, name, &*printer, r.mode, current);
+    g_object_unref(current);
+    // GTK builds a printer's option widgets from the seeded settings only
+    // when the printer is selected; a change of the manual capabilities is
+    // its one public way to build them again for the selected printer.
+    // Changed and put back, the dialog ends as it was, with the new seed.
+    GtkPrintCapabilities caps = gtk_print_unix_dialog_get_manual_capabilities(dialog);
+    gtk_print_unix_dialog_set_manual_capabilities(
+        dialog, static_cast<GtkPrintCapabilities>(caps ^ GTK_PRINT_CAPABILITY_PREVIEW));
+    gtk_print_unix_dialog_set_manual_capabilities(dialog, caps);
+    r.busy = false;
+}
+
+int PrintDialog::DoModal(GtkWindow* parent, Preparation prepare) {
 #ifdef PLAKATO_TEST_HOOKS
     if (answer_) {
         std::string printer = printer_;
@@ -211,12 +249,16 @@ int PrintDialog::DoModal(GtkWindow* parent) {
     auto* dialog = GTK_PRINT_UNIX_DIALOG(widget);
     gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
     gtk_print_unix_dialog_set_has_selection(dialog, FALSE);
-    Seed(dialog, printer ? &*printer : nullptr);
+    Reseeding reseeding{std::move(prepare), printer_, mode_.value_or(DeviceMode{})};
+    Seed(dialog, printer_, printer ? &*printer : nullptr, reseeding.mode, settings_);
+    if (reseeding.prepare)
+        g_signal_connect(dialog, "notify::selected-printer", G_CALLBACK(OnPrinterSelected),
+                         &reseeding);
     gtk_window_set_modal(GTK_WINDOW(widget), TRUE);
     int response = gtk_dialog_run(GTK_DIALOG(widget));
     bool print = response == GTK_RESPONSE_OK;
     if (print)
-        ReadBack(dialog);
+        ReadBack(dialog, reseeding.printer, reseeding.mode);
     gtk_widget_destroy(widget);
     return print ? kDialogOk : kDialogCancel;
 }

@@ -39,11 +39,19 @@ class PrintDialog {
     // The held printer as CUPS describes it now.
     std::optional<Printer> LoadCurrentPrinter(std::string* error = nullptr) const;
 
+    // The device mode a job on `printer` needs, asked when the user selects
+    // another printer in the dialog than the one it opened on.
+    using Preparation = std::function<DeviceMode(const Printer& printer)>;
+
     // Shows GTK's print dialog, modal to `parent`, on the held printer and
-    // device mode. Print takes back the chosen printer and its settings and
+    // device mode. When the user selects another printer and `prepare` is
+    // given, the dialog is seeded again with what `prepare` gives for it
+    // (its paper and options; copies and page range stay as the user set
+    // them), so that it shows what will print; choices made after that are
+    // the user's. Print takes back the chosen printer and its settings and
     // gives kDialogOk; Cancel or closing changes nothing and gives
     // kDialogCancel.
-    int DoModal(GtkWindow* parent = nullptr);
+    int DoModal(GtkWindow* parent = nullptr, Preparation prepare = {});
 
     // A print job on the held printer with the held device mode; nullptr
     // with `error` set when the printer cannot be read.
@@ -55,7 +63,8 @@ class PrintDialog {
     void HoldForTests(std::string printer, DeviceMode mode);
     // From now on DoModal asks `answer` instead of showing GTK's dialog: it
     // gets the held printer and device mode, may change both, and gives
-    // kDialogOk or kDialogCancel.
+    // kDialogOk or kDialogCancel. A preparation given to DoModal is not asked
+    // then: the answer stands for every choice the user made.
     using Answer = std::function<int(std::string& printer, DeviceMode& mode)>;
     void AnswerForTests(Answer answer) {
         answer_ = std::move(answer);
@@ -63,8 +72,16 @@ class PrintDialog {
 #endif
 
   private:
-    void Seed(GtkPrintUnixDialog* dialog, const Printer* printer);
-    void ReadBack(GtkPrintUnixDialog* dialog);
+    struct Reseeding;
+    static void OnPrinterSelected(GtkPrintUnixDialog* dialog, GParamSpec*, gpointer reseeding);
+
+    // Gives the dialog `printer` (named `name`) with `mode` over `base`
+    // (GTK's settings to start from; a fresh set when null).
+    static void Seed(GtkPrintUnixDialog* dialog, const std::string& name, const Printer* printer,
+                     const DeviceMode& mode, GtkPrintSettings* base);
+    // Takes back the chosen printer and its settings, over `mode` as the
+    // dialog was last seeded with it.
+    void ReadBack(GtkPrintUnixDialog* dialog, const std::string& seededPrinter, DeviceMode mode);
 
     std::string printer_;
     std::optional<DeviceMode> mode_;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/print/constraints.h"
 #include "platform/text/codecs.h"
 
 // The PPD interface is marked deprecated, but it is the only place where a
@@ -158,7 +159,7 @@ std::optional<Printer> LoadPrinterFromPpd(const std::string& name, const std::st
     } else {
         printer.defaultResolution = {"300dpi", 300, 300};
     }
-    ppdClose(ppd);
+    printer.constraints = std::make_shared<PpdConstraints>(ppd);
 
     if (printer.papers.empty()) {
         SetError(error, "the printer " + name + " reports no paper");

@@ -3,12 +3,17 @@
 // paper of a standard size into the standard one and drops its name.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The printer's PPD, kept open to ask libcups about its constraints
+// (constraints.h).
+class PpdConstraints;
 
 // One choice of a printer option: the PPD keyword and the text users see.
 struct PrinterChoice {
@@ -46,6 +51,9 @@ struct Printer {
     std::string defaultInputSlot;
     std::string defaultMediaType;
     Resolution defaultResolution;  // 300 dpi when the PPD names none
+    // Shared by the copies of one loaded printer; null when the printer was
+    // not read from a PPD (it then has no constraints).
+    std::shared_ptr<PpdConstraints> constraints;
 
     // Lookups by keyword; nullptr when the printer has no such choice.
     const Paper* FindPaper(std::string_view keyword) const;

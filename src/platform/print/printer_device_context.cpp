@@ -1,5 +1,6 @@
 #include "platform/print/printer_device_context.h"
 
+#include "platform/print/constraints.h"
 #include "platform/print/cups_job.h"
 #include "platform/text/codecs.h"
 
@@ -7,6 +8,11 @@ namespace platform {
 
 PrinterDeviceContext::PrinterDeviceContext(Printer printer, DeviceMode mode)
     : printer_(std::move(printer)), mode_(std::move(mode)) {
+    // The job never carries choices its printer forbids together (as far
+    // as the printer's own defaults allow), and the page is drawn on the
+    // paper it goes out with. The disc media outranks the paper: without it
+    // the printer does not print on the disc at all.
+    ResolveConflicts(printer_, mode_, mode_.mediaType == kMediaDiscTray ? "MediaType" : "PageSize");
     paper_ = JobPaper(printer_, mode_);
     // The page is a PDF, so its dots need not be the printer's own shape:
     // square dots of the horizontal resolution keep one scale for both axes.

@@ -24,7 +24,9 @@ namespace platform {
 class PrinterDeviceContext {
   public:
     // The job prints on the paper and at the resolution `mode` asks for,
-    // where the printer has them, else on the printer's defaults.
+    // where the printer has them, else on the printer's defaults. Choices
+    // of `mode` that the printer's constraints forbid together are first
+    // resolved (constraints.h); mode() gives what the job goes out with.
     PrinterDeviceContext(Printer printer, DeviceMode mode);
     PrinterDeviceContext(const PrinterDeviceContext&) = delete;
     PrinterDeviceContext& operator=(const PrinterDeviceContext&) = delete;
@@ -33,6 +35,7 @@ class PrinterDeviceContext {
     const Printer& printer() const { return printer_; }
     const DeviceMode& mode() const { return mode_; }
     const DeviceCaps& caps() const { return caps_; }
+    const Paper& paper() const { return paper_; }
     int GetDeviceCaps(DeviceCap cap) const { return caps_.Get(cap); }
 
     int StartDoc(std::wstring_view jobName);

@@ -18,6 +18,7 @@
 #include "platform/net/site_settings.h"
 #include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
+#include "tests/support/closed_port.h"
 
 namespace fs = std::filesystem;
 using platform::HttpClient;
@@ -61,19 +62,6 @@ std::string Pattern(std::size_t size) {
         c = static_cast<char>(state >> 24);
     }
     return bytes;
-}
-
-// A loopback port on which nothing listens.
-int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
-    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class HttpClientTest : public testing::Test {
@@ -182,7 +170,7 @@ TEST_F(HttpClientTest, FileDownloadIntoAMissingFolderFails) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure) {
-    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(test_support::ClosedPort()).c_str(), 1);
     WriteFile(target_, "old");
     HttpClient client;
     const HttpResult result = client.GetToFile(Get("/file"), target_.wstring());
@@ -386,7 +374,7 @@ TEST_F(HttpClientTest, CancelFromAnotherThreadEndsTheTransfer) {
 }
 
 TEST_F(HttpClientTest, CancelEndsTheConnectBackOff) {
-    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+    setenv("PLAKATO_TEST_HTTPS_PORT", std::to_string(test_support::ClosedPort()).c_str(), 1);
     HttpRequest request = Get("/file");
     request.connectBackoffMs = 600000;
     HttpClient client;

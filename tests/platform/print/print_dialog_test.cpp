@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "dialog_answer.h"
 #include "platform/print/print_dialog.h"
 #include "print_test_support.h"
 
@@ -9,62 +10,7 @@ namespace {
 
 using namespace platform;
 
-// Answers the next print dialog as a user would: once it shows `printer`
-// with its options loaded, runs `change` (if any), then gives `response`.
-class Answer {
-  public:
-    Answer(std::string printer, int response, std::function<void(GtkPrintUnixDialog*)> change = {})
-        : printer_(std::move(printer)), response_(response), change_(std::move(change)) {
-        source_ = g_timeout_add(50, &Answer::Tick, this);
-    }
-    ~Answer() {
-        if (source_)
-            g_source_remove(source_);
-    }
-    bool answered() const { return answered_; }
-
-  private:
-    static gboolean Tick(gpointer self) { return static_cast<Answer*>(self)->Poll(); }
-
-    gboolean Poll() {
-        GtkPrintUnixDialog* dialog = nullptr;
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w; w = w->next)
-            if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
-                dialog = GTK_PRINT_UNIX_DIALOG(w->data);
-        g_list_free(windows);
-        if (!dialog)
-            return G_SOURCE_CONTINUE;
-        if (++ticks_ > 400) {  // never ready: give up instead of hanging
-            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-            source_ = 0;
-            return G_SOURCE_REMOVE;
-        }
-        GtkPrinter* selected = gtk_print_unix_dialog_get_selected_printer(dialog);
-        if (!selected || printer_ != gtk_printer_get_name(selected) ||
-            !gtk_printer_has_details(selected))
-            return G_SOURCE_CONTINUE;
-        if (change_) {
-            change_(dialog);
-            change_ = {};
-            settle_ = 10;  // let the dialog take the change in
-        }
-        if (settle_-- > 0)
-            return G_SOURCE_CONTINUE;
-        answered_ = true;
-        gtk_dialog_response(GTK_DIALOG(dialog), response_);
-        source_ = 0;
-        return G_SOURCE_REMOVE;
-    }
-
-    std::string printer_;
-    int response_;
-    std::function<void(GtkPrintUnixDialog*)> change_;
-    guint source_ = 0;
-    int ticks_ = 0;
-    int settle_ = 2;
-    bool answered_ = false;
-};
+using Answer = print_test::DialogAnswer;
 
 class PrintDialogTest : public testing::Test {
   protected:
@@ -139,6 +85,67 @@ TEST_F(PrintDialogTest, TheDialogsChoicesComeBack) {
     EXPECT_EQ(mode.printQuality, 1200);
     EXPECT_EQ(mode.copies, 3);
     EXPECT_EQ(mode.paper, "Letter");
+}
+
+// The disc choices of the drivers' own PPDs go into GTK's dialog, its
+// page setup included, and come back as they went in.
+TEST_F(PrintDialogTest, DriversDiscChoicesComeBack) {
+    struct Case {
+        const char* ppd;
+        DeviceMode mode;
+    };
+    DeviceMode cdPage;
+    cdPage.paper = "CD5Inch";
+    cdPage.defaultSource = kSourceDiscTray;
+    cdPage.mediaType = kMediaDiscTray;
+    cdPage.orientation = kOrientationPortrait;
+    DeviceMode discMedia;
+    discMedia.paper = "TA4";
+    discMedia.mediaType = kMediaDiscTray;
+    discMedia.orientation = kOrientationPortrait;
+    const Case cases[] = {
+        {"gutenprint-bjc-PIXMA-iP4200", cdPage},
+        {"escpr-Artisan_730", discMedia},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ppd);
+        std::string queue = print_test::AddQueueWithPpd("Dialog", print_test::DriverPpdPath(c.ppd));
+        dialog_.HoldForTests(queue, c.mode);
+        Answer answer(queue, GTK_RESPONSE_OK);
+        EXPECT_EQ(dialog_.DoModal(), kDialogOk);
+        EXPECT_TRUE(answer.answered());
+        DeviceMode want = c.mode;
+        want.copies = 1;
+        EXPECT_EQ(*dialog_.GetDevMode(), want);
+    }
+}
+
+// Another printer chosen in the dialog is seeded with what the preparation
+// gives for it, and the dialog hands that back.
+TEST_F(PrintDialogTest, AnotherPrinterChosenInTheDialogIsPreparedForIt) {
+    *dialog_.GetDevMode() = TrayMode();
+    std::vector<std::string> prepared;
+    auto prepare = [&](const Printer& printer) {
+        prepared.push_back(printer.name);
+        DeviceMode mode = TrayMode();
+        mode.paper = "DiscTrayJ";
+        return mode;
+    };
+    Answer answer(
+        "PlakatoPhoto", GTK_RESPONSE_OK,
+        [](GtkPrintUnixDialog* d) { EXPECT_TRUE(print_test::ChoosePrinter(d, "PlakatoTrayJ")); },
+        "PlakatoTrayJ");
+    EXPECT_EQ(dialog_.DoModal(nullptr, prepare), kDialogOk);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(prepared, std::vector<std::string>{"PlakatoTrayJ"});
+    EXPECT_EQ(dialog_.printerName(), "PlakatoTrayJ");
+    const DeviceMode& mode = *dialog_.GetDevMode();
+    EXPECT_EQ(mode.paper, "DiscTrayJ");
+    EXPECT_EQ(mode.defaultSource, kSourceDiscTray);
+    EXPECT_EQ(mode.mediaType, kMediaDiscTray);
+    auto dc = dialog_.CreatePrinterDC();
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(dc->caps().physicalHeight, 3900);  // 936 points at 300 dpi
 }
 
 }  // namespace

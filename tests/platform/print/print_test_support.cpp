@@ -1,5 +1,7 @@
 #include "print_test_support.h"
 
+#include "dialog_answer.h"
+
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -36,11 +39,27 @@ std::string PpdPath(const std::string& file) {
     return std::string(PRINT_TEST_DIR) + "/ppd/" + file;
 }
 
-platform::Printer PpdPrinter(const std::string& file, const std::string& name) {
+namespace {
+
+platform::Printer PrinterFrom(const std::string& path, const std::string& name) {
     std::string error;
-    auto printer = platform::LoadPrinterFromPpd(name, PpdPath(file), &error);
+    auto printer = platform::LoadPrinterFromPpd(name, path, &error);
     EXPECT_TRUE(printer) << error;
     return printer ? *printer : platform::Printer{};
+}
+
+}  // namespace
+
+platform::Printer PpdPrinter(const std::string& file, const std::string& name) {
+    return PrinterFrom(PpdPath(file), name);
+}
+
+std::string DriverPpdPath(const std::string& name) {
+    return std::string(PRINT_DRIVER_PPD_DIR) + "/" + name + ".ppd";
+}
+
+platform::Printer DriverPrinter(const std::string& name) {
+    return PrinterFrom(DriverPpdPath(name), name);
 }
 
 bool UsePrivateCupsd() {
@@ -86,11 +105,14 @@ std::string Run(const std::vector<std::string>& argv, int* status) {
 }
 
 std::string AddQueue(const std::string& base, const std::string& file) {
+    return AddQueueWithPpd(base, PpdPath(file));
+}
+
+std::string AddQueueWithPpd(const std::string& base, const std::string& ppdPath) {
     static std::atomic<int> counter{0};
     std::string name = base + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
     int status = -1;
-    Run({std::string(PRINT_TEST_DIR) + "/private-cupsd", "add", PRINT_CUPSD_DIR, name,
-         PpdPath(file)},
+    Run({std::string(PRINT_TEST_DIR) + "/private-cupsd", "add", PRINT_CUPSD_DIR, name, ppdPath},
         &status);
     EXPECT_EQ(status, 0) << "adding the queue " << name;
     return name;
@@ -143,6 +165,28 @@ GrayPixels RenderPdf600(const std::string& pdf, int x, int y, int w, int h) {
     return page;
 }
 
+RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h) {
+    std::string out =
+        Run({"pdftoppm", "-r", std::to_string(dpi), "-singlefile", "-x", std::to_string(x), "-y",
+             std::to_string(y), "-W", std::to_string(w), "-H", std::to_string(h), pdf});
+    std::istringstream in(out);
+    std::string magic;
+    RgbPixels page;
+    int maxValue = 0;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(maxValue, 255);
+    std::streamoff start = in.tellg();
+    if (start > 0 && size_t(start) <= out.size())
+        page.data = out.substr(size_t(start));
+    if (page.data.size() < size_t(page.width) * size_t(page.height) * 3) {
+        ADD_FAILURE() << "pdftoppm gave " << page.data.size() << " bytes";
+        page.width = page.height = 0;
+    }
+    return page;
+}
+
 std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job) {
     // cupsd prints in the background; wait until the job has left the queue.
     for (int tries = 0; tries < 600; ++tries) {
@@ -185,6 +229,56 @@ std::map<std::string, std::string> FinishedJobAttributes(const std::string& queu
         attributes[line.substr(start, type - start)] = line.substr(equals + 4);
     }
     return attributes;
+}
+
+}  // namespace print_test
+
+namespace print_test {
+namespace {
+
+void FindTreeViews(GtkWidget* widget, gpointer found) {
+    if (GTK_IS_TREE_VIEW(widget))
+        static_cast<std::vector<GtkTreeView*>*>(found)->push_back(GTK_TREE_VIEW(widget));
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), FindTreeViews, found);
+}
+
+// The row whose text in some column is `text`.
+bool FindRow(GtkTreeModel* model, const std::string& text, GtkTreeIter* row) {
+    if (!gtk_tree_model_get_iter_first(model, row))
+        return false;
+    const int columns = gtk_tree_model_get_n_columns(model);
+    do {
+        for (int c = 0; c < columns; ++c) {
+            if (gtk_tree_model_get_column_type(model, c) != G_TYPE_STRING)
+                continue;
+            gchar* value = nullptr;
+            gtk_tree_model_get(model, row, c, &value, -1);
+            bool match = value && text == value;
+            g_free(value);
+            if (match)
+                return true;
+        }
+    } while (gtk_tree_model_iter_next(model, row));
+    return false;
+}
+
+}  // namespace
+
+bool ChoosePrinter(GtkPrintUnixDialog* dialog, const std::string& printer) {
+    std::vector<GtkTreeView*> views;
+    FindTreeViews(GTK_WIDGET(dialog), &views);
+    for (GtkTreeView* view : views) {
+        GtkTreeModel* model = gtk_tree_view_get_model(view);
+        GtkTreeIter row;
+        if (!model || !FindRow(model, printer, &row))
+            continue;
+        GtkTreePath* path = gtk_tree_model_get_path(model, &row);
+        gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+        gtk_tree_path_free(path);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace print_test

@@ -14,11 +14,20 @@ namespace print_test {
 platform::Printer PpdPrinter(const std::string& file, const std::string& name = "Test");
 std::string PpdPath(const std::string& file);
 
+// The PPDs of real disc-printing drivers, made once per test run by the
+// driver_ppds fixture: "gutenprint-escp2-r300", "gutenprint-bjc-PIXMA-iP4200",
+// "escpr-Artisan_730". Give `name` + "-file" for the copy whose queue writes
+// the submitted PDF to its file.
+std::string DriverPpdPath(const std::string& name);
+platform::Printer DriverPrinter(const std::string& name);
+
 // Points libcups at the private cupsd; false when it is not running.
 bool UsePrivateCupsd();
 // A new queue of its own for the calling test, with the test PPD `file`;
 // gives its name. Its jobs land in OutputPath(name).
 std::string AddQueue(const std::string& base, const std::string& file);
+// The same with a PPD given by its whole path.
+std::string AddQueueWithPpd(const std::string& base, const std::string& ppdPath);
 std::string OutputPath(const std::string& queue);
 
 // Runs `argv` (no shell); gives its standard output. `status` gets the exit
@@ -43,5 +52,18 @@ struct GrayPixels {
 };
 // The part of w x h pixels from (x, y); the whole page when w is 0.
 GrayPixels RenderPdf600(const std::string& pdf, int x = 0, int y = 0, int w = 0, int h = 0);
+
+// Colour pixels of the first page at `dpi`, antialiased, w x h of them from
+// (x, y) (in pixels at that resolution).
+struct RgbPixels {
+    int width = 0;
+    int height = 0;
+    std::string data;  // three bytes per pixel, rows top-down
+
+    const unsigned char* At(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(data.data()) + (size_t(y) * width + x) * 3;
+    }
+};
+RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h);
 
 }  // namespace print_test

@@ -1,0 +1,196 @@
+// A JPEG read from a file keeps the file's bytes beside its pixels, for a
+// printed page; turns keep them, every other change of the pixels drops them.
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include "decode_helpers.h"
+#include "temp_folder.h"
+
+using namespace image_fixtures;
+
+namespace {
+
+std::string ColourJpeg(int width, int height) {
+    return Jpeg(width, height, 3, std::string(static_cast<size_t>(width) * height * 3, '\x80'));
+}
+
+// A JPEG of one flat colour written by libjpeg with `components` (1, 3 or
+// 4, CMYK), progressive when asked.
+std::string MadeJpeg(int components, bool progressive) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&info);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(8 * components, 0x60);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    jpeg_destroy_compress(&info);
+    free(out);
+    return bytes;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+TEST(EncodedPicture, AJpegFileKeepsItsBytes) {
+    testing_support::TempFolder folder;
+    const std::string jpeg = ColourJpeg(6, 4);
+    folder.WriteBytes("cover.jpg", jpeg);
+    CxImage image;
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
+    ASSERT_TRUE(image.Encoded());
+    EXPECT_EQ(image.Encoded()->bytes, Bytes(jpeg));
+    EXPECT_EQ(image.Encoded()->width, 6);
+    EXPECT_EQ(image.Encoded()->height, 4);
+    EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{});
+
+    // A grey one too; each file its own id.
+    const std::string grey = Jpeg(3, 2, 1, std::string(6, '\x40'));
+    folder.WriteBytes("grey.jpg", grey);
+    CxImage other;
+    ASSERT_TRUE(ReadImageFile(other, folder.Path("grey.jpg"), 3));
+    ASSERT_TRUE(other.Encoded());
+    EXPECT_NE(other.Encoded()->id, image.Encoded()->id);
+
+    // A copy shares them.
+    CxImage copy = image;
+    EXPECT_EQ(copy.Encoded(), image.Encoded());
+}
+
+// Grey and colour JPEGs, baseline or progressive, go to a page as they
+// are; CMYK ones are printed from their pixels.
+TEST(EncodedPicture, OnlyFilesAPageTakesAsTheyAreAreKept) {
+    struct Case {
+        int components;
+        bool progressive;
+        bool kept;
+    } cases[] = {{3, false, true}, {3, true, true}, {1, true, true}, {4, false, false}};
+    testing_support::TempFolder folder;
+    for (const Case& c : cases) {
+        folder.WriteBytes("cover.jpg", MadeJpeg(c.components, c.progressive));
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3)) << c.components;
+        EXPECT_EQ(image.Encoded() != nullptr, c.kept) << c.components << c.progressive;
+    }
+}
+
+TEST(EncodedPicture, TurnsKeepThemAndCountThemselves) {
+    testing_support::TempFolder folder;
+    folder.WriteBytes("cover.jpg", ColourJpeg(6, 4));
+    CxImage image;
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
+    const auto encoded = image.Encoded();
+    struct Case {
+        double angle;
+        int turns;
+    } cases[] = {{90, 1}, {180, 3}, {-90, 2}, {360, 2}, {90, 3}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TurnImage(image, c.angle)) << c.angle;
+        EXPECT_EQ(image.Encoded(), encoded) << c.angle;
+        EXPECT_EQ(image.EncodedLie().turns, c.turns) << c.angle;
+        EXPECT_FALSE(image.EncodedLie().mirrored);
+    }
+    EXPECT_EQ(ImagePixelWidth(image), 4);
+}
+
+TEST(EncodedPicture, OtherChangesDropThem) {
+    testing_support::TempFolder folder;
+    folder.WriteBytes("cover.jpg", ColourJpeg(6, 4));
+    CxImage image;
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
+
+    CxImage band;
+    ASSERT_TRUE(CutRowBand(image, 0, 1, 6, 3, band));
+    EXPECT_FALSE(band.Encoded());
+
+    CxImage scaled = image;
+    ASSERT_TRUE(ScaleImage(scaled, 3, 2, 0));
+    EXPECT_FALSE(scaled.Encoded());
+
+    CxImage cleared = image;
+    ClearImage(cleared);
+    EXPECT_FALSE(cleared.Encoded());
+
+    // A failed load keeps the picture and its bytes.
+    folder.WriteBytes("broken.jpg", "not a picture");
+    EXPECT_FALSE(ReadImageFile(image, folder.Path("broken.jpg"), 3));
+    EXPECT_TRUE(image.Encoded());
+
+    // Another format keeps none.
+    PngSpec desc;
+    desc.width = 1, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_GRAY;
+    desc.rows = {std::string(1, '\x10')};
+    folder.WriteBytes("cover.png", Png(desc));
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4));
+    EXPECT_FALSE(image.Encoded());
+}
+
+// The reader stands an EXIF-turned photo upright; the kept bytes say how,
+// so that a page turns the coded picture the same way.
+TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
+    // 16 x 8 pixels in four quadrants of their own colour.
+    constexpr int kW = 16, kH = 8;
+    const Rgb quadrant[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    auto coded = [&](int x, int y) { return quadrant[(x >= kW / 2) + 2 * (y >= kH / 2)]; };
+    std::string samples;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb c = coded(x, y);
+            samples +=
+                {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+        }
+    const std::string jpeg = Jpeg(kW, kH, 3, samples);
+    testing_support::TempFolder folder;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        folder.WriteBytes("photo.jpg", WithExifOrientation(jpeg, orientation));
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("photo.jpg"), 3)) << orientation;
+        ASSERT_TRUE(image.Encoded()) << orientation;
+        EXPECT_EQ(image.Encoded()->width, kW) << orientation;
+        EXPECT_EQ(image.Encoded()->height, kH) << orientation;
+        const platform::EncodedOrientation lie = image.EncodedLie();
+        // Each quadrant's centre, taken through the lie, shows its colour.
+        for (int q = 0; q < 4; ++q) {
+            double x = (q % 2) * kW / 2.0 + kW / 4.0;
+            double y = (q / 2) * kH / 2.0 + kH / 4.0;
+            double w = kW, h = kH;
+            if (lie.mirrored)
+                x = w - x;
+            for (int i = 0; i < lie.turns; ++i) {
+                const double turnedX = h - y;
+                y = x;
+                x = turnedX;
+                std::swap(w, h);
+            }
+            ASSERT_EQ(ImagePixelWidth(image), static_cast<int>(w)) << orientation;
+            const platform::PaletteColor c =
+                image.ColorAt(static_cast<int>(x), static_cast<int>(y));
+            EXPECT_TRUE(SameColor(c, quadrant[q], 40))
+                << "orientation " << orientation << " quadrant " << q;
+        }
+    }
+}
+
+}  // namespace

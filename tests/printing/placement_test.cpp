@@ -1,0 +1,349 @@
+// Where the picture lands on the printed page: printed through the private
+// cupsd at 600 and at 1440 x 720 dpi, the PDF rendered at 1200 dpi and the
+// picture's edges measured against the template's millimetres.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/print/print_test_support.h"
+#include "image_fixtures.h"
+#include "platform/text/codecs.h"
+#include "print_fixture.h"
+
+namespace print_test {
+namespace {
+
+constexpr int kRenderDpi = 1200;
+constexpr int kPictureWidth = 60;
+constexpr int kPictureHeight = 40;
+constexpr COLORREF kFrame = 0x00FF00;   // green: told apart from the black frame
+constexpr COLORREF kInside = 0x808080;  // grey
+constexpr COLORREF kMarker = 0xFFFFFF;  // the picture's top left corner, white
+
+// The test picture: a one-pixel green frame around grey, with a white block
+// near the top left corner that shows which way up it printed.
+COLORREF PictureColor(int x, int y) {
+    if (x == 0 || y == 0 || x == kPictureWidth - 1 || y == kPictureHeight - 1)
+        return kFrame;
+    if (x >= 2 && x < 14 && y >= 2 && y < 10)
+        return kMarker;
+    return kInside;
+}
+
+CxImage TestPicture() {
+    CxImage image;
+    EXPECT_TRUE(image.Create(kPictureWidth, kPictureHeight, 24));
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            uint8_t* p = image.Row(y) + 3 * x;
+            const COLORREF c = PictureColor(x, y);
+            p[0] = platform::BlueOf(c);
+            p[1] = platform::GreenOf(c);
+            p[2] = platform::RedOf(c);
+        }
+    return image;
+}
+
+// The same picture as a JPEG file: full colour resolution, best quality.
+bool WriteTestJpeg(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kPictureWidth;
+    info.image_height = kPictureHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    for (int c = 0; c < 3; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(kPictureWidth * 3);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const COLORREF c = PictureColor(x, y);
+            row[3 * x] = platform::RedOf(c);
+            row[3 * x + 1] = platform::GreenOf(c);
+            row[3 * x + 2] = platform::BlueOf(c);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+int RenderUnits(double mm) {
+    return static_cast<int>(std::floor(mm / 25.4 * kRenderDpi));
+}
+double Millimetres(double renderUnits) {
+    return renderUnits / kRenderDpi * 25.4;
+}
+
+// How much of a rendered pixel the picture covers. Beside a cover the page
+// is white and the printer's frame black; the picture's edge is green, so
+// green minus red is the picture's share. Across a disc label's hole the
+// picture is grey, and the share is the darkening against `inside`.
+using Share = double (*)(const unsigned char* rgb, double inside);
+double GreenShare(const unsigned char* p, double) {
+    return std::clamp((p[1] - p[0]) / 255.0, 0.0, 1.0);
+}
+double DarkShare(const unsigned char* p, double inside) {
+    return std::clamp((255.0 - p[0]) / (255.0 - inside), 0.0, 1.0);
+}
+
+// The picture's edge between samples [from, to) of a line of pixels, where
+// the picture begins (rising) or ends (falling), in render units from the
+// line's start: the covered shares summed over the run of the change.
+double Edge(const std::vector<const unsigned char*>& line, int from, int to, bool rising,
+            Share share) {
+    const int n = static_cast<int>(line.size());
+    from = std::clamp(from, 0, n);
+    to = std::clamp(to, from, n);
+    // The first sample past the middle of the change, from the outside.
+    int mid = -1;
+    for (int i = rising ? from : to - 1; rising ? i < to : i >= from; i += rising ? 1 : -1)
+        if (share(line[i], rising ? line[std::min(n - 1, i + 6)][0] : line[std::max(0, i - 6)][0]) >
+            0.5) {
+            mid = i;
+            break;
+        }
+    if (mid < 0)
+        return -1;
+    const int inward = rising ? 6 : -6;
+    const double inside = line[std::clamp(mid + inward, 0, n - 1)][0];
+    const int a = std::max(0, mid - 4);
+    const int b = std::min(n, mid + 5);
+    double covered = 0;
+    for (int i = a; i < b; ++i)
+        covered += share(line[i], inside);
+    return rising ? b - covered : a + covered;
+}
+
+std::vector<const unsigned char*> Row(const RgbPixels& p, int y) {
+    std::vector<const unsigned char*> line;
+    for (int x = 0; x < p.width; ++x)
+        line.push_back(p.At(x, y));
+    return line;
+}
+std::vector<const unsigned char*> Column(const RgbPixels& p, int x) {
+    std::vector<const unsigned char*> line;
+    for (int y = 0; y < p.height; ++y)
+        line.push_back(p.At(x, y));
+    return line;
+}
+
+// The images pdfimages lists: type, width and height, object number.
+struct ListedImage {
+    std::string type;
+    int width = 0;
+    int height = 0;
+    int object = 0;
+};
+std::vector<ListedImage> ListImages(const std::string& pdf) {
+    std::istringstream in(Run({"pdfimages", "-list", pdf}));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::vector<ListedImage> images;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int page = 0, num = 0;
+        ListedImage image;
+        std::string kind, color, comp, bpc, enc, interp;
+        fields >> page >> num >> kind >> image.width >> image.height >> color >> comp >> bpc >>
+            enc >> interp >> image.object;
+        image.type = enc;
+        images.push_back(image);
+    }
+    return images;
+}
+
+// Exif: a photo whose EXIF orientation (6) turns it a quarter clockwise.
+enum class Kind { Plain, Turned, Exif, Spine, Label };
+
+class PlacementTest : public PrintingTest {
+  protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        ASSERT_TRUE(UsePrivateCupsd());
+        char folder[] = "/tmp/plakato-place-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        folder_ = folder;
+        jpeg_ = folder_ + "/frame.jpg";
+        ASSERT_TRUE(WriteTestJpeg(jpeg_));
+        // The same file told to stand a quarter turn clockwise.
+        std::FILE* in = std::fopen(jpeg_.c_str(), "rb");
+        ASSERT_TRUE(in);
+        std::string bytes;
+        for (int ch; (ch = std::fgetc(in)) != EOF;)
+            bytes += static_cast<char>(ch);
+        std::fclose(in);
+        exif_ = folder_ + "/photo.jpg";
+        std::FILE* out = std::fopen(exif_.c_str(), "wb");
+        ASSERT_TRUE(out);
+        const std::string turned = image_fixtures::WithExifOrientation(bytes, 6);
+        ASSERT_EQ(std::fwrite(turned.data(), 1, turned.size(), out), turned.size());
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    void TearDown() override {
+        unlink(jpeg_.c_str());
+        unlink(exif_.c_str());
+        rmdir(folder_.c_str());
+        PrintingTest::TearDown();
+    }
+
+    std::string folder_;
+    std::string jpeg_;
+    std::string exif_;
+};
+
+struct Case {
+    const char* name;
+    int quality;  // 600 dpi, or 0: the printer's 1440 x 720
+    Kind kind;
+    bool jpeg;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlacementCaseTest : public PlacementTest, public testing::WithParamInterface<Case> {};
+
+// One case a test, so that the renders run side by side.
+TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
+    {
+        const Case& c = GetParam();
+        SCOPED_TRACE(c.name);
+        // Millimetres that fall between the dots of either resolution.
+        CoverTemplate t = MakeTemplate(20.3, 30.7, 120.17, 118.63);
+        if (c.kind == Kind::Spine) {
+            t.SpineTransformation = 1;
+            t.OriginalSpine = 14;
+            t.TargetSpine = 7;
+        }
+        if (c.kind == Kind::Label) {
+            t = MakeTemplate(25.37, 40.11, 117.0, 117.0);
+            t.Label = 1;
+            t.HoleSize = 41.0;
+        }
+        t.PrintQuality = c.quality;
+        TemplateList.m_templates = {t};
+        window.m_selectedTemplate = 0;
+        if (c.jpeg) {
+            const std::string& file = c.kind == Kind::Exif ? exif_ : jpeg_;
+            ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(file), 3));
+        } else {
+            CoverImage = TestPicture();
+        }
+        if (c.kind == Kind::Turned) {
+            ASSERT_TRUE(TurnImage(CoverImage, 90));
+        }
+
+        const std::string queue = AddQueue("Place", "wide.ppd");
+        UseQueue(queue);
+        printer.OnPrint();
+        const int job = LastJob(queue);
+        ASSERT_GT(job, 0);
+        EXPECT_EQ(FinishedJobAttributes(queue, job)["job-state"], "completed");
+        const std::string pdf = OutputPath(queue);
+
+        // The picture is stored once: a JPEG as itself.
+        std::vector<ListedImage> images = ListImages(pdf);
+        ASSERT_FALSE(images.empty());
+        for (const ListedImage& image : images) {
+            EXPECT_EQ(image.object, images[0].object);
+            if (c.jpeg) {
+                EXPECT_EQ(image.type, "jpeg");
+                EXPECT_EQ(image.width, kPictureWidth);
+                EXPECT_EQ(image.height, kPictureHeight);
+            }
+        }
+
+        const double left = t.X, top = t.Y, right = t.X + t.Width, bottom = t.Y + t.Height;
+        const int margin = RenderUnits(3.0);
+        if (c.kind == Kind::Label) {
+            // Across and down the disc's middle: its outline and its hole.
+            const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+            const int x0 = RenderUnits(left) - margin;
+            const int y0 = RenderUnits(top) - margin;
+            const int across = RenderUnits(right) + margin - x0;
+            const int down = RenderUnits(bottom) + margin - y0;
+            RgbPixels row = RenderPdfRgb(pdf, kRenderDpi, x0, RenderUnits(cy), across, 1);
+            RgbPixels column = RenderPdfRgb(pdf, kRenderDpi, RenderUnits(cx), y0, 1, down);
+            ASSERT_EQ(row.width, across);
+            ASSERT_EQ(column.height, down);
+            for (const auto& [line, start] :
+                 {std::pair{Row(row, 0), x0}, std::pair{Column(column, 0), y0}}) {
+                const int n = static_cast<int>(line.size());
+                const double outerA = Edge(line, 0, n / 2, true, DarkShare);
+                const double outerB = Edge(line, n / 2, n, false, DarkShare);
+                const double holeA = Edge(line, n / 4, n / 2, false, DarkShare);
+                const double holeB = Edge(line, n / 2, 3 * n / 4, true, DarkShare);
+                EXPECT_NEAR(Millimetres(outerB - outerA), t.Width, 0.05);
+                EXPECT_NEAR(Millimetres(holeB - holeA), t.HoleSize, 0.05);
+                EXPECT_NEAR(Millimetres(start + outerA), start == x0 ? left : top, 0.02);
+            }
+            return;
+        }
+
+        // A row through the top of the picture (and its marker), a column
+        // through its middle.
+        const int x0 = RenderUnits(left) - margin;
+        const int y0 = RenderUnits(top) - margin;
+        const int across = RenderUnits(right) + margin - x0;
+        const int down = RenderUnits(bottom) + margin - y0;
+        const int rowY = RenderUnits(top + 0.1 * t.Height);
+        RgbPixels row = RenderPdfRgb(pdf, kRenderDpi, x0, rowY, across, 1);
+        RgbPixels column =
+            RenderPdfRgb(pdf, kRenderDpi, RenderUnits((left + right) / 2), y0, 1, down);
+        ASSERT_EQ(row.width, across);
+        ASSERT_EQ(column.height, down);
+        const std::vector<const unsigned char*> r = Row(row, 0);
+        const std::vector<const unsigned char*> k = Column(column, 0);
+        const int half = RenderUnits(20);  // the edges lie within 20 mm of the ends
+        EXPECT_NEAR(Millimetres(x0 + Edge(r, 0, half, true, GreenShare)), left, 0.02);
+        EXPECT_NEAR(Millimetres(x0 + Edge(r, across - half, across, false, GreenShare)), right,
+                    0.02);
+        EXPECT_NEAR(Millimetres(y0 + Edge(k, 0, half, true, GreenShare)), top, 0.02);
+        EXPECT_NEAR(Millimetres(y0 + Edge(k, down - half, down, false, GreenShare)), bottom, 0.02);
+
+        // The marker: near the left end of the row, or near its right end
+        // after a quarter turn clockwise.
+        auto white = [&](double share) {
+            const unsigned char* p = r[RenderUnits(left + share * t.Width) - x0];
+            return p[0] > 200 && p[1] > 200 && p[2] > 200;
+        };
+        const bool turned = c.kind == Kind::Turned || c.kind == Kind::Exif;
+        EXPECT_EQ(white(0.12), !turned);
+        EXPECT_EQ(white(0.85), turned);
+    }
+}
+
+const Case kCases[] = {
+    {"PlainJpeg600", 600, Kind::Plain, true},      {"PlainPixels600", 600, Kind::Plain, false},
+    {"TurnedJpeg600", 600, Kind::Turned, true},    {"ExifTurnedJpeg600", 600, Kind::Exif, true},
+    {"SpineJpeg600", 600, Kind::Spine, true},      {"LabelJpeg600", 600, Kind::Label, true},
+    {"PlainJpeg1440x720", 0, Kind::Plain, true},   {"PlainPixels1440x720", 0, Kind::Plain, false},
+    {"TurnedJpeg1440x720", 0, Kind::Turned, true}, {"SpineJpeg1440x720", 0, Kind::Spine, true},
+    {"LabelJpeg1440x720", 0, Kind::Label, true},
+};
+INSTANTIATE_TEST_SUITE_P(Printed, PlacementCaseTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace print_test
