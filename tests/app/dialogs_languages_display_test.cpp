@@ -57,7 +57,7 @@ bool SaveWindow(platform::GtkHost& host, platform::Window& top, const std::strin
 
 // Runs the loop until `top`'s window has stopped changing: GTK applies
 // styles and sizes in its frames, which follow one another until the
-// layout holds; a tenth of a second without a frame ends the wait.
+// layout holds; 50 ms (three frames) without one ends the wait.
 bool Settle(GtkWidget* top) {
     GdkFrameClock* clock = gtk_widget_get_frame_clock(top);
     if (!clock) {
@@ -69,7 +69,7 @@ bool Settle(GtkWidget* top) {
             const gint64 frame = gdk_frame_clock_get_frame_counter(clock);
             return !test_support::RunLoopUntil(
                 [clock, frame] { return gdk_frame_clock_get_frame_counter(clock) != frame; },
-                std::chrono::milliseconds(100));
+                std::chrono::milliseconds(50));
         },
         std::chrono::seconds(5));
 }
