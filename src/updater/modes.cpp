@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/process/elf_check.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "updater/download.h"
-#include "platform/process/elf_check.h"
 #include "updater/file_ops.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"
