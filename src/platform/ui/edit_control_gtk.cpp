@@ -8,46 +8,11 @@
 #include "platform/text/codecs.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/gtk_host.h"
+#include "platform/ui/native_placement.h"
 #include "platform/ui/top_level.h"
 
 namespace platform {
-namespace {
-
-GtkHost* GtkHostOf(Window& w) {
-    Window& top = w.TopLevel();
-    if (!top.IsTopLevel() || !top.TopData()) {
-        return nullptr;
-    }
-    return dynamic_cast<GtkHost*>(top.TopData()->host);
-}
-
-// Shown when it and every parent below the top-level window are; the
-// top-level window's own visibility is its GtkWindow's.
-bool ShownInTopLevel(const Window& w) {
-    for (const Window* p = &w; p && !p->IsTopLevel(); p = p->Parent()) {
-        if (!p->IsVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EnabledInTree(const Window& w) {
-    for (const Window* p = &w; p; p = p->Parent()) {
-        if (!p->IsEnabled() && !p->IsTopLevel()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string CssColor(COLORREF c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
-    return buffer;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 struct EditControl::Native {
     // Where and how the entry stands; kept to see when it must follow.

@@ -9,6 +9,7 @@
 #include "platform/gfx/color.h"
 #include "platform/text/codecs.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/native_placement.h"
 
 namespace platform {
 namespace {
@@ -17,12 +18,6 @@ constexpr const char* kColoursKey = "plakato-colours";
 
 GtkTreeView* TreeOf(GtkWidget* scrolled) {
     return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
-}
-
-std::string CssColor(COLORREF c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
-    return buffer;
 }
 
 void Fill(cairo_t* cr, COLORREF c, double x, double y, double w, double h) {

@@ -8,41 +8,12 @@
 #include <string>
 
 #include "platform/ui/gtk_host.h"
+#include "platform/ui/native_placement.h"
 #include "platform/ui/standard_control.h"
 #include "platform/ui/top_level.h"
 
 namespace platform {
-namespace {
-
-GtkHost* GtkHostOf(Window& w) {
-    Window& top = w.TopLevel();
-    if (!top.IsTopLevel() || !top.TopData()) {
-        return nullptr;
-    }
-    return dynamic_cast<GtkHost*>(top.TopData()->host);
-}
-
-// Shown when it and every parent below the top-level window are; the
-// top-level window's own visibility is its GtkWindow's.
-bool ShownInTopLevel(const Window& w) {
-    for (const Window* p = &w; p && !p->IsTopLevel(); p = p->Parent()) {
-        if (!p->IsVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EnabledInTree(const Window& w) {
-    for (const Window* p = &w; p; p = p->Parent()) {
-        if (!p->IsEnabled() && !p->IsTopLevel()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 struct StandardControl::Slot {
     struct Placement {
