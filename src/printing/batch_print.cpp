@@ -4,7 +4,7 @@
 
 #include "config/options.h"
 #include "platform/print/printer_device_context.h"
-#include "platform/text/format.h"
+#include "platform/ui/loop.h"
 #include "printing/cover_printer.h"
 #include "printing/print_dialog.h"
 #include "printing/print_values.h"
@@ -63,7 +63,14 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
                 if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
                     LeaveDiscTray(*held, *mode);
 
-    if (GlobalPrintDialog.DoModal() != platform::kDialogOk)
+    int answer = platform::kDialogCancel;
+    {
+        // The print dialog is GTK's own: no step of the update check may
+        // show itself over it.
+        platform::ModalRunScope gtkDialog(nullptr);
+        answer = GlobalPrintDialog.DoModal();
+    }
+    if (answer != platform::kDialogOk)
         return;
     std::unique_ptr<platform::PrinterDeviceContext> printer = GlobalPrintDialog.CreatePrinterDC();
     if (!printer)
@@ -72,23 +79,15 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     // Named after the main window's image, not a batch image.
-    const std::wstring jobName = OptMaskPrintJobName != 0
-                                     ? OptPrintJobName
-                                     : platform::Format(L"Plakato - %s", m_source.CoverFileName());
-    const bool success = printer->StartDoc(jobName) > 0 && PrintBatchPages(*printer, info);
-
-    m_printAreaWarned = false;
-    if (success)
-        printer->EndDoc();
-    else
-        printer->AbortDoc();
+    const bool success = printer->StartDoc(JobName()) > 0 && PrintBatchPages(*printer, info);
+    EndJob(*printer, success);
 }
 
 bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info) {
     // The layout reads the printer's capabilities only; pages are drawn on
     // the printer's page context.
     platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
-    const PrintTarget layoutTarget{measure, printer.caps()};
+    const PrintTarget layoutTarget = TargetOn(measure, printer);
     BeginPrinting(layoutTarget, &info);
     if (TemplateList.m_templates.empty())
         return true;  // no template to place a cover with: no page
@@ -111,7 +110,7 @@ bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPri
         if (printer.StartPage() <= 0 || !printer.page())
             return false;
         info.m_nCurPage = 1;
-        const bool drawn = PrintPage(PrintTarget{*printer.page(), printer.caps()}, &info);
+        const bool drawn = PrintPage(TargetOn(*printer.page(), printer), &info);
         if (printer.EndPage() <= 0 || !drawn)
             return false;
     }

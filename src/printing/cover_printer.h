@@ -113,6 +113,14 @@ class CoverPrinter {
         return m_batchTemplate ? *m_batchTemplate : m_source.SelectedTemplate();
     }
     const CxImage& PrintedImage() const;
+    // The job's name: the masked name, or the main window's file's.
+    std::wstring JobName() const;
+    // A page of `printer` drawn on `dc`; on a disc page a disc-tray template
+    // is centred.
+    static PrintTarget TargetOn(platform::DeviceContext& dc,
+                                const platform::PrinterDeviceContext& printer);
+    // Ends a started job: sent when every page succeeded, else nothing.
+    void EndJob(platform::PrinterDeviceContext& printer, bool success);
     // The batch's pages, between StartDoc and EndDoc; false when a page
     // failed.
     bool PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info);

@@ -150,30 +150,38 @@ void CoverPrinter::OnPrint() {
     CPrintInfo info;
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
-    std::wstring jobName = OptMaskPrintJobName != 0
-                               ? OptPrintJobName
-                               : platform::Format(L"Plakato - %s", m_source.CoverFileName());
-
-    bool success = printer->StartDoc(jobName) > 0;
+    bool success = printer->StartDoc(JobName()) > 0;
     if (success) {
         // The layout reads the printer's capabilities only; pages are drawn
         // on the printer's page context.
         platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
-        const bool discPage = platform::IsDiscPage(printer->paper());
-        BeginPrinting(PrintTarget{measure, printer->caps(), discPage}, &info);
+        BeginPrinting(TargetOn(measure, *printer), &info);
         for (int p = info.m_minPage; p <= info.m_maxPage && success; ++p) {
             success = printer->StartPage() > 0 && printer->page();
             if (!success)
                 break;
             info.m_nCurPage = p;
-            success = PrintPage(PrintTarget{*printer->page(), printer->caps(), discPage}, &info);
+            success = PrintPage(TargetOn(*printer->page(), *printer), &info);
             success = printer->EndPage() > 0 && success;
         }
     }
+    EndJob(*printer, success);
+}
 
+std::wstring CoverPrinter::JobName() const {
+    return OptMaskPrintJobName != 0 ? OptPrintJobName
+                                    : platform::Format(L"Plakato - %s", m_source.CoverFileName());
+}
+
+PrintTarget CoverPrinter::TargetOn(platform::DeviceContext& dc,
+                                   const platform::PrinterDeviceContext& printer) {
+    return PrintTarget{dc, printer.caps(), platform::IsDiscPage(printer.paper())};
+}
+
+void CoverPrinter::EndJob(platform::PrinterDeviceContext& printer, bool success) {
     m_printAreaWarned = false;
     if (success)
-        printer->EndDoc();
+        printer.EndDoc();
     else
-        printer->AbortDoc();
+        printer.AbortDoc();
 }
