@@ -20,47 +20,28 @@ void ComboBox::ItemsChanged() {
 }
 
 void ComboBox::ResetContent() {
-    items_.clear();
+    items_.Clear();
     curSel_ = -1;
     Window::SetText({});
     ItemsChanged();
 }
 
 int ComboBox::AddString(std::wstring text) {
-    size_t at = items_.size();
+    int at = GetCount();
     if (sorted_) {
-        std::wstring key = FoldAZ(text);
-        auto it = std::upper_bound(
-            items_.begin(), items_.end(), key,
-            [](const std::wstring& k, const Item& item) { return k < FoldAZ(item.text); });
-        at = static_cast<size_t>(it - items_.begin());
-        if (curSel_ >= static_cast<int>(at)) {
+        at = items_.SortedPlace(text);
+        if (curSel_ >= at) {
             ++curSel_;
         }
     }
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), {std::move(text), 0});
+    items_.Insert(at, std::move(text));
     ItemsChanged();
-    return static_cast<int>(at);
-}
-
-std::wstring ComboBox::GetItemText(int index) const {
-    return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].text
-                                            : std::wstring();
-}
-
-void ComboBox::SetItemData(int index, std::int64_t data) {
-    if (index >= 0 && index < GetCount()) {
-        items_[static_cast<size_t>(index)].data = data;
-    }
-}
-
-std::int64_t ComboBox::GetItemData(int index) const {
-    return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].data : 0;
+    return at;
 }
 
 void ComboBox::SetCurSel(int index) {
     int sel = index >= 0 && index < GetCount() ? index : -1;
-    std::wstring text = sel >= 0 ? items_[static_cast<size_t>(sel)].text : std::wstring();
+    std::wstring text = items_.Text(sel);
     if (sel == curSel_ && text == Text()) {
         return;
     }
@@ -73,7 +54,7 @@ void ComboBox::SetCurSel(int index) {
 int ComboBox::SelectString(std::wstring_view prefix) {
     std::wstring key = FoldAZ(prefix);
     for (int i = 0; i < GetCount(); ++i) {
-        if (FoldAZ(items_[static_cast<size_t>(i)].text).starts_with(key)) {
+        if (FoldAZ(items_.Text(i)).starts_with(key)) {
             SetCurSel(i);
             return i;
         }

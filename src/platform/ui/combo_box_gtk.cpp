@@ -39,7 +39,7 @@ void ComboBox::UpdateNative(GtkWidget* widget) {
     GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(widget);
     if (nativeVersion_ != version_) {
         gtk_combo_box_text_remove_all(combo);
-        for (const Item& item : items_) {
+        for (const ItemList::Item& item : items_.Items()) {
             gtk_combo_box_text_append_text(combo, ToUtf8(item.text).c_str());
         }
         nativeVersion_ = version_;

@@ -16,30 +16,15 @@ void ListBox::ItemsChanged() {
 }
 
 void ListBox::ResetContent() {
-    items_.clear();
+    items_.Clear();
     curSel_ = -1;
     ItemsChanged();
 }
 
 int ListBox::AddString(std::wstring text) {
-    items_.push_back({std::move(text), 0});
+    const int at = items_.Insert(GetCount(), std::move(text));
     ItemsChanged();
-    return GetCount() - 1;
-}
-
-std::wstring ListBox::GetItemText(int index) const {
-    return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].text
-                                            : std::wstring();
-}
-
-void ListBox::SetItemData(int index, std::int64_t data) {
-    if (index >= 0 && index < GetCount()) {
-        items_[static_cast<size_t>(index)].data = data;
-    }
-}
-
-std::int64_t ListBox::GetItemData(int index) const {
-    return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].data : 0;
+    return at;
 }
 
 void ListBox::SetCurSel(int index) {
@@ -95,8 +80,7 @@ void ListBox::PaintModel(DeviceContext& dc) {
         }
         dc.SetTextColor(selected ? 0xFFFFFF : 0x000000);
         Rect text{row.left + 2, row.top, row.right, row.bottom};
-        dc.DrawText(items_[static_cast<size_t>(i)].text, text,
-                    kTextSingleLine | kTextVCenter | kTextNoPrefix);
+        dc.DrawText(items_.Text(i), text, kTextSingleLine | kTextVCenter | kTextNoPrefix);
     }
 }
 

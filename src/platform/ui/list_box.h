@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/item_list.h"
 #include "platform/ui/standard_control.h"
 
 namespace platform {
@@ -19,11 +20,11 @@ class ListBox : public StandardControl {
     void ResetContent();
     // Appends; gives the new item's index.
     int AddString(std::wstring text);
-    int GetCount() const { return static_cast<int>(items_.size()); }
-    std::wstring GetItemText(int index) const;
-    void SetItemData(int index, std::int64_t data);
+    int GetCount() const { return items_.Count(); }
+    std::wstring GetItemText(int index) const { return items_.Text(index); }
+    void SetItemData(int index, std::int64_t data) { items_.SetData(index, data); }
     // 0 for an index out of range.
-    std::int64_t GetItemData(int index) const;
+    std::int64_t GetItemData(int index) const { return items_.Data(index); }
     // -1: none.
     int GetCurSel() const { return curSel_; }
     // An index out of range selects nothing.
@@ -42,13 +43,9 @@ class ListBox : public StandardControl {
     void UpdateNative(GtkWidget* widget) override;
 
   private:
-    struct Item {
-        std::wstring text;
-        std::int64_t data = 0;
-    };
     void ItemsChanged();
 
-    std::vector<Item> items_;
+    ItemList items_;
     int curSel_ = -1;
     bool notify_ = false;
     unsigned version_ = 0;          // counts changes of the items

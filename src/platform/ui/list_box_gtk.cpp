@@ -57,7 +57,7 @@ void ListBox::UpdateNative(GtkWidget* widget) {
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(tree));
     if (nativeVersion_ != version_) {
         gtk_list_store_clear(store);
-        for (const Item& item : items_) {
+        for (const ItemList::Item& item : items_.Items()) {
             GtkTreeIter iter;
             gtk_list_store_insert_with_values(store, &iter, -1, 0, ToUtf8(item.text).c_str(), -1);
         }
