@@ -9,9 +9,16 @@
 #include "platform/image/decoders.h"
 #include "platform/image/kit.h"
 
+// A fuzzer goes deep only when each input is cheap, so pictures are held
+// to a megapixel here: an input declaring a larger one is refused by the
+// memory bound before anything is allocated or decoded for it, and every
+// decoder's work bound follows the picture.
+inline constexpr uint64_t kFuzzPixels = uint64_t{1} << 20;
+inline constexpr uint64_t kFuzzDecodeBytes = kFuzzPixels * 3 + (uint64_t{1} << 20);
+
 inline void ExerciseImage(CxImage& image) {
     if (!ImageHasPixels(image) ||
-        static_cast<int64_t>(ImagePixelWidth(image)) * ImagePixelHeight(image) > (1 << 20)) {
+        static_cast<uint64_t>(ImagePixelWidth(image)) * ImagePixelHeight(image) > kFuzzPixels) {
         return;
     }
     CxImage band;
@@ -25,8 +32,9 @@ inline void ExerciseImage(CxImage& image) {
 
 inline int FuzzDecoder(int format, const uint8_t* data, size_t size) {
     platform::ImageInput input(std::span<const uint8_t>(data, size));
+    platform::DecodeMemory memory(kFuzzDecodeBytes);
     CxImage image;
-    if (platform::DecodeImage(input, format, image)) {
+    if (platform::DecodeImage(input, format, image, memory)) {
         ExerciseImage(image);
     }
     return 0;
