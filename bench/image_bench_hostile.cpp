@@ -10,13 +10,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
+// After cstdio, which it needs.
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -257,73 +257,94 @@ struct Hostile {
     std::function<std::string()> make;
 };
 
-// Runs this program on one file in a child; its time, peak and outcome.
-bool Measure(const std::string& file, int format, double& seconds, long& peakKb, bool& read) {
-    const std::string self = "/proc/self/exe";
-    const std::string formatArg = std::to_string(format);
-    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>("--load"),
-                    const_cast<char*>(formatArg.c_str()), const_cast<char*>(file.c_str()), nullptr};
+const Hostile kFiles[] = {
+    {"JPEG 10000 x 10000 grey, 1000 scans", "scans.jpg", 3,
+     [] { return WithScans(Jpeg(10000, 10000, 1, true), 1000); }},
+    {"JPEG 9400 x 9400, 60 MB of COM", "comment.jpg", 3,
+     [] { return WithSegments(Jpeg(9400, 9400, 3, false), 0xFE, 60000000); }},
+    {"JPEG 8000 x 8000, 60 MB of APP1", "app1.jpg", 3,
+     [] { return WithSegments(Jpeg(8000, 8000, 3, false), 0xE1, 60000000); }},
+    {"PNG 1 x 1, IDAT inflating to 8 GB", "inflate.png", 4, PngInflatingTo8Gb},
+    {"PNG 1 x 1, a 9 MB tEXt", "text.png", 4, [] { return PngWithText(9u << 20); }},
+    {"GIF 3 x 3, 63 MB of clear codes", "clears.gif", 2, [] { return GifClearStorm(63u << 20); }},
+    {"BMP 1 x 1 RLE8, 32 MB of runs", "runs.bmp", 1, [] { return BmpRuns(32u << 20); }},
+};
+
+// Runs this program with `args` in a child: its exit status, the time it
+// took and its peak memory. A child starts with the peak of the process it
+// was spawned from, so the parent stays small: files are made in children.
+bool RunSelf(std::vector<std::string> args, int& status, double& seconds, long& peakKb) {
+    args.insert(args.begin(), "/proc/self/exe");
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return false;
     }
-    int status = 0;
+    int wait = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) {
+    if (wait4(pid, &wait, 0, &usage) != pid || !WIFEXITED(wait)) {
         return false;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peakKb = usage.ru_maxrss;
-    read = WEXITSTATUS(status) == 0;
-    return WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3;
+    status = WEXITSTATUS(wait);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Child modes: read one file (exit 0 read, 3 refused), or make one.
     if (argc == 4 && std::strcmp(argv[1], "--load") == 0) {
         CxImage image;
         return ReadImageFile(image, std::filesystem::path(argv[3]).wstring(), std::atoi(argv[2]))
                    ? 0
                    : 3;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
+        return WriteFile(argv[3], kFiles[std::atoi(argv[2])].make()) ? 0 : 1;
+    }
     const std::string folder = argc > 1 ? argv[1] : "/tmp/plakato-image-bench/hostile";
     std::filesystem::create_directories(folder);
-    const Hostile files[] = {
-        {"JPEG 10000 x 10000 grey, 1000 scans", "scans.jpg", 3,
-         [] { return WithScans(Jpeg(10000, 10000, 1, true), 1000); }},
-        {"JPEG 9400 x 9400, 60 MB of COM", "comment.jpg", 3,
-         [] { return WithSegments(Jpeg(9400, 9400, 3, false), 0xFE, 60u << 20); }},
-        {"JPEG 8000 x 8000, 60 MB of APP1", "app1.jpg", 3,
-         [] { return WithSegments(Jpeg(8000, 8000, 3, false), 0xE1, 60u << 20); }},
-        {"PNG 1 x 1, IDAT inflating to 8 GB", "inflate.png", 4, PngInflatingTo8Gb},
-        {"PNG 1 x 1, a 9 MB tEXt", "text.png", 4, [] { return PngWithText(9u << 20); }},
-        {"GIF 3 x 3, 63 MB of clear codes", "clears.gif", 2,
-         [] { return GifClearStorm(63u << 20); }},
-        {"BMP 1 x 1 RLE8, 32 MB of runs", "runs.bmp", 1, [] { return BmpRuns(32u << 20); }},
-    };
     std::printf("%-38s %9s %9s %11s  %s\n", "hostile file", "KB", "time", "peak KB", "outcome");
     double worst = 0;
     long worstPeak = 0;
-    for (const Hostile& h : files) {
+    for (size_t i = 0; i < std::size(kFiles); ++i) {
+        const Hostile& h = kFiles[i];
         const std::string path = folder + "/" + h.file;
-        if (!std::filesystem::exists(path) && !WriteFile(path, h.make())) {
+        double seconds = 0;
+        long peakKb = 0;
+        int status = 0;
+        if (!std::filesystem::exists(path) &&
+            (!RunSelf({"--make", std::to_string(i), path}, status, seconds, peakKb) ||
+             status != 0)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
-        double seconds = 0;
-        long peakKb = 0;
+        // The best of three, as the other benchmarks take theirs.
+        double best = 1e30;
+        long bestPeak = 0;
         bool read = false;
-        if (!Measure(path, h.format, seconds, peakKb, read)) {
-            std::fprintf(stderr, "%s: the reader crashed\n", h.name);
-            return 1;
+        for (int run = 0; run < 3; ++run) {
+            if (!RunSelf({"--load", std::to_string(h.format), path}, status, seconds, peakKb) ||
+                (status != 0 && status != 3)) {
+                std::fprintf(stderr, "%s: the reader crashed\n", h.name);
+                return 1;
+            }
+            best = std::min(best, seconds);
+            bestPeak = std::max(bestPeak, peakKb);
+            read = status == 0;
         }
-        worst = std::max(worst, seconds);
-        worstPeak = std::max(worstPeak, peakKb);
+        worst = std::max(worst, best);
+        worstPeak = std::max(worstPeak, bestPeak);
         std::printf("%-38s %9ju %7.0f ms %11ld  %s\n", h.name,
-                    static_cast<uintmax_t>(std::filesystem::file_size(path) / 1024), seconds * 1e3,
-                    peakKb, read ? "read" : "refused");
+                    static_cast<uintmax_t>(std::filesystem::file_size(path) / 1024), best * 1e3,
+                    bestPeak, read ? "read" : "refused");
     }
     std::printf(
         "worst time %.0f ms (goal: under %.0f ms); worst peak %ld KB (goal: under %ld KB)\n",
