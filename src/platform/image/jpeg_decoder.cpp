@@ -9,6 +9,7 @@
 //
 // libjpeg reports fatal errors by longjmp, so the functions that call it
 // hold no C++ object of their own; buffers belong to their callers.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +30,10 @@ namespace {
 // Each scan walks every block of its components again, so a small file of
 // many nearly empty scans would cost minutes. The scans are bounded by
 // their work, blocks times scans: at most that of kScanPictures scans of
-// the whole picture (encoders write the equivalent of 3 to 10), plus a
-// little for tiny pictures, and at most kMaxScans of them.
-constexpr uint64_t kScanPictures = 40;
+// the whole picture (encoders write the equivalent of 3 to 10; each costs
+// some 15 to 55 ms on a 100-megapixel picture), plus a little for tiny
+// pictures, and at most kMaxScans of them.
+constexpr uint64_t kScanPictures = 24;
 constexpr uint64_t kScanWorkMargin = 65536;
 constexpr int kMaxScans = 1000;
 constexpr int kBandRows = 16;
@@ -46,6 +48,7 @@ struct JpegReader {
     DecodeWork* work = nullptr;
     int countedScan = 0;  // the last scan whose blocks `work` holds
     bool firstScanDamaged = false;
+    bool dataEnded = false;  // the source hands out only end markers now
     // The EXIF orientation: from the first APP1 segment before the image
     // data that gives one other than 1, read into `segment`.
     int orientation = 1;
@@ -82,6 +85,9 @@ void NoteWarning(j_common_ptr common, int level) {
     const bool shortData = code == JWRN_HIT_MARKER || (info->arith_code && code == JWRN_JPEG_EOF);
     if (info->progressive_mode && info->input_scan_number <= 1 && shortData) {
         ReaderOf(common).firstScanDamaged = true;
+    }
+    if (code == JWRN_JPEG_EOF) {
+        ReaderOf(common).dataEnded = true;
     }
 }
 void IgnoreOutput(j_common_ptr) {}
@@ -129,6 +135,32 @@ uint8_t NextByte(j_decompress_ptr info) {
     return *source.next_input_byte++;
 }
 
+// Copies `count` bytes to `to` (or, when it is null, passes over them) in
+// the source's own pieces, and stops where the data ends, leaving the end
+// marker the source then hands out for libjpeg to find. How many it took.
+size_t TakeBytes(j_decompress_ptr info, JpegReader& reader, uint8_t* to, size_t count) {
+    jpeg_source_mgr& source = *info->src;
+    size_t taken = 0;
+    while (taken < count && !reader.dataEnded) {
+        if (source.bytes_in_buffer == 0) {
+            if (!source.fill_input_buffer(info)) {
+                JumpOnError(reinterpret_cast<j_common_ptr>(info));
+            }
+            if (reader.dataEnded) {
+                break;
+            }
+        }
+        const size_t n = std::min(count - taken, source.bytes_in_buffer);
+        if (to) {
+            std::memcpy(to + taken, source.next_input_byte, n);
+        }
+        source.next_input_byte += n;
+        source.bytes_in_buffer -= n;
+        taken += n;
+    }
+    return taken;
+}
+
 // An APP1 segment, read into one reused buffer instead of being saved by
 // libjpeg: a file may carry a thousand of them.
 boolean ReadApp1(j_decompress_ptr info) {
@@ -138,17 +170,12 @@ boolean ReadApp1(j_decompress_ptr info) {
     if (length < 2) {
         JumpOnError(reinterpret_cast<j_common_ptr>(info));
     }
-    const size_t bytes = length - 2;
     if (reader.headerRead || reader.orientation != 1) {
-        if (bytes > 0) {
-            info->src->skip_input_data(info, static_cast<long>(bytes));
-        }
+        TakeBytes(info, reader, nullptr, length - 2);
         return TRUE;
     }
-    for (size_t i = 0; i < bytes; ++i) {
-        reader.segment[i] = NextByte(info);
-    }
-    reader.orientation = ExifOrientation({reader.segment, bytes});
+    const size_t taken = TakeBytes(info, reader, reader.segment, length - 2);
+    reader.orientation = ExifOrientation({reader.segment, taken});
     return TRUE;
 }
 

@@ -172,15 +172,21 @@ std::string WithImageData(const std::string& png, const std::string& stream) {
     return Assemble(chunks);
 }
 
-std::string WithChunkBeforeImageData(const std::string& png, const Chunk& extra) {
-    std::vector<Chunk> chunks;
-    for (Chunk& c : Chunks(png)) {
-        if (c.type == "IDAT" && (chunks.empty() || chunks.back().type != "IDAT")) {
-            chunks.push_back(extra);
-        }
-        chunks.push_back(std::move(c));
-    }
-    return Assemble(chunks);
+// A chunk of `type` holding `head` and then `size` bytes of 'x', as it
+// goes into a file; made once, since a large one is costly to copy.
+std::string BigChunk(const std::string& type, const std::string& head, size_t size) {
+    std::string bytes = Be32(static_cast<uint32_t>(head.size() + size)) + type + head;
+    bytes.resize(bytes.size() + size, 'x');
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 4),
+                            static_cast<uInt>(bytes.size() - 4));
+    return bytes + Be32(static_cast<uint32_t>(crc));
+}
+
+std::string WithChunkBeforeImageData(const std::string& png, const std::string& chunk) {
+    const size_t idat = png.find("IDAT") - 4;
+    std::string out;
+    out.reserve(png.size() + chunk.size());
+    return out.append(png, 0, idat).append(chunk).append(png, idat);
 }
 
 std::string WithoutChunk(const std::string& png, const std::string& type) {
@@ -250,15 +256,20 @@ std::vector<std::pair<const char*, std::string>> LenientPictures() {
 }
 
 constexpr uint64_t kSmallPeak = 1 << 20;
-const std::string kNineMegabytes(9 << 20, 'x');
+constexpr size_t kNineMegabytes = 9 << 20;
 
 }  // namespace
 
 TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
+    const std::string text = BigChunk("tEXt", std::string("Comment\0", 8), kNineMegabytes);
+    const std::string privateChunk = BigChunk("prVt", "", kNineMegabytes);
+    const std::string profile = BigChunk("iCCP", std::string("p\0\0", 3), kNineMegabytes);
+    const std::string critical = BigChunk("PRVT", "", kNineMegabytes);
     struct Damage {
         const char* name;
         std::function<std::string(const std::string& png)> apply;
         bool read;
+        bool onePicture = false;  // what it does is the same for every picture
     };
     const Damage damages[] = {
         {"64 bytes of extra zlib data after the rows",
@@ -287,21 +298,12 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
          },
          true},
         {"a 9 MB tEXt nothing reads",
-         [](const std::string& png) {
-             return WithChunkBeforeImageData(
-                 png, {"tEXt", "Comment" + std::string(1, '\0') + kNineMegabytes});
-         },
-         true},
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, text); }, true, true},
         {"a 9 MB private ancillary chunk",
-         [](const std::string& png) {
-             return WithChunkBeforeImageData(png, {"prVt", kNineMegabytes});
-         },
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, privateChunk); }, true,
          true},
         {"a 9 MB colour profile",
-         [](const std::string& png) {
-             return WithChunkBeforeImageData(png,
-                                             {"iCCP", "p" + std::string(2, '\0') + kNineMegabytes});
-         },
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, profile); }, true,
          true},
         {"the last byte of the rows missing",
          [](const std::string& png) {
@@ -316,15 +318,17 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
          },
          false},
         {"a 9 MB private critical chunk",
-         [](const std::string& png) {
-             return WithChunkBeforeImageData(png, {"PRVT", kNineMegabytes});
-         },
-         false},
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, critical); }, false,
+         true},
     };
+    bool first = true;
     for (const auto& [pictureName, png] : LenientPictures()) {
         const Outcome whole = DecodeCounted(png, platform::kImagePng);
         ASSERT_TRUE(whole.read) << pictureName;
         for (const Damage& d : damages) {
+            if (d.onePicture && !first) {
+                continue;
+            }
             SCOPED_TRACE(testing::Message() << pictureName << ", " << d.name);
             const Outcome damaged = DecodeCounted(d.apply(png), platform::kImagePng);
             EXPECT_LT(damaged.peak, kSmallPeak);
@@ -336,6 +340,7 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
                 EXPECT_FALSE(ImageHasPixels(damaged.image));
             }
         }
+        first = false;
     }
 }
 
@@ -435,6 +440,16 @@ TEST(DecodeBounds, ProgressiveScansAreBoundedByTheirWork) {
         EXPECT_LE(o.work, o.workLimit + kBlocks);
         EXPECT_GE(o.work, (c.repeats + 1) * kBlocks > o.workLimit ? o.workLimit : 0);
     }
+    // What libjpeg writes itself stays far within: its colour progression
+    // (4:2:0, 1536 blocks) is worth 5 1/3 scans of the whole picture.
+    std::string samples;
+    for (int i = 0; i < 256 * 256 * 3; ++i) {
+        samples += static_cast<char>((i * 7919) >> 5);
+    }
+    const Outcome colour = DecodeCounted(Jpeg(256, 256, 3, samples, true), platform::kImageJpeg);
+    ASSERT_TRUE(colour.read);
+    EXPECT_EQ(colour.work, 8192u);
+    EXPECT_GE(colour.workLimit, 4 * colour.work);
 }
 
 TEST(DecodeBounds, JpegMarkerSegmentsAreNotHeld) {
