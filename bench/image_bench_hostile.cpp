@@ -270,10 +270,12 @@ const Hostile kFiles[] = {
     {"BMP 1 x 1 RLE8, 32 MB of runs", "runs.bmp", 1, [] { return BmpRuns(32u << 20); }},
 };
 
-// Runs this program with `args` in a child: its exit status, the time it
-// took and its peak memory. A child starts with the peak of the process it
-// was spawned from, so the parent stays small: files are made in children.
-bool RunSelf(std::vector<std::string> args, int& status, double& seconds, long& peakKb) {
+// Runs this program with `args` in a child: its exit status, the processor
+// time it took (user and system: one core's time, whatever else runs on the
+// machine), the time on the clock and its peak memory. A child starts with the peak of the process
+// it was spawned from, so the parent stays small: files are made in children.
+bool RunSelf(std::vector<std::string> args, int& status, double& seconds, double& wall,
+             long& peakKb) {
     args.insert(args.begin(), "/proc/self/exe");
     std::vector<char*> argv;
     for (std::string& a : args) {
@@ -290,7 +292,9 @@ bool RunSelf(std::vector<std::string> args, int& status, double& seconds, long& 
     if (wait4(pid, &wait, 0, &usage) != pid || !WIFEXITED(wait)) {
         return false;
     }
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto secondsOf = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    seconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
     peakKb = usage.ru_maxrss;
     status = WEXITSTATUS(wait);
     return true;
@@ -311,43 +315,49 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argc > 1 ? argv[1] : "/tmp/plakato-image-bench/hostile";
     std::filesystem::create_directories(folder);
-    std::printf("%-38s %9s %9s %11s  %s\n", "hostile file", "KB", "time", "peak KB", "outcome");
+    std::printf("%-38s %9s %10s %10s %11s  %s\n", "hostile file", "KB", "processor", "clock",
+                "peak KB", "outcome");
     double worst = 0;
     long worstPeak = 0;
     for (size_t i = 0; i < std::size(kFiles); ++i) {
         const Hostile& h = kFiles[i];
         const std::string path = folder + "/" + h.file;
         double seconds = 0;
+        double wall = 0;
         long peakKb = 0;
         int status = 0;
         if (!std::filesystem::exists(path) &&
-            (!RunSelf({"--make", std::to_string(i), path}, status, seconds, peakKb) ||
+            (!RunSelf({"--make", std::to_string(i), path}, status, seconds, wall, peakKb) ||
              status != 0)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
         // The best of three, as the other benchmarks take theirs.
         double best = 1e30;
+        double bestWall = 1e30;
         long bestPeak = 0;
         bool read = false;
         for (int run = 0; run < 3; ++run) {
-            if (!RunSelf({"--load", std::to_string(h.format), path}, status, seconds, peakKb) ||
+            if (!RunSelf({"--load", std::to_string(h.format), path}, status, seconds, wall,
+                         peakKb) ||
                 (status != 0 && status != 3)) {
                 std::fprintf(stderr, "%s: the reader crashed\n", h.name);
                 return 1;
             }
             best = std::min(best, seconds);
+            bestWall = std::min(bestWall, wall);
             bestPeak = std::max(bestPeak, peakKb);
             read = status == 0;
         }
         worst = std::max(worst, best);
         worstPeak = std::max(worstPeak, bestPeak);
-        std::printf("%-38s %9ju %7.0f ms %11ld  %s\n", h.name,
+        std::printf("%-38s %9ju %7.0f ms %7.0f ms %11ld  %s\n", h.name,
                     static_cast<uintmax_t>(std::filesystem::file_size(path) / 1024), best * 1e3,
-                    bestPeak, read ? "read" : "refused");
+                    bestWall * 1e3, bestPeak, read ? "read" : "refused");
     }
     std::printf(
-        "worst time %.0f ms (goal: under %.0f ms); worst peak %ld KB (goal: under %ld KB)\n",
+        "worst processor time %.0f ms (goal: under %.0f ms); worst peak %ld KB (goal: under %ld "
+        "KB)\n",
         worst * 1e3, kGoalSeconds * 1e3, worstPeak, kGoalPeakKb);
     return 0;
 }
