@@ -36,18 +36,24 @@ TEST(Font, WindowsFacesMapToInstalledOnes) {
         const wchar_t* face;
         std::string family;
         int weight;
+        int pixels;  // of 12 points at 96 dots per inch: 16 for the face itself
     };
+    // A wider stand-in is made smaller, so that a text takes the face's room.
     const Case cases[] = {
-        {L"Segoe UI", "Open Sans", 400},           {L"Segoe UI Light", "Open Sans", 300},
-        {L"segoe ui light", "Open Sans", 300},     {L"MS Shell Dlg", "DejaVu Sans", 400},
-        {L"Courier New", "DejaVu Sans Mono", 400}, {L"Liberation Serif", "Liberation Serif", 400},
+        {L"Segoe UI", "Open Sans", 400, 15},
+        {L"Segoe UI Light", "Open Sans", 300, 15},
+        {L"segoe ui light", "Open Sans", 300, 15},
+        {L"MS Shell Dlg", "Liberation Sans", 400, 16},
+        {L"Courier New", "DejaVu Sans Mono", 400, 12},
+        {L"Liberation Serif", "Liberation Serif", 400, 16},
     };
     for (const Case& c : cases) {
-        const Font f = Font::FromPointSize(100, c.face, 96);
+        const Font f = Font::FromPointSize(120, c.face, 96);
         EXPECT_EQ(f.family(), c.family);
         EXPECT_EQ(f.weight(), c.weight);
+        EXPECT_EQ(f.pixel_height(), c.pixels) << c.family;
     }
-    EXPECT_EQ(Font().family(), "DejaVu Sans");
+    EXPECT_EQ(Font().family(), "Liberation Sans");
     EXPECT_EQ(Font().pixel_height(), Font::FromPointSize(80, L"MS Shell Dlg").pixel_height());
 }
 
@@ -60,7 +66,7 @@ TEST(Font, MappedFamiliesAreInstalled) {
         installed.insert(pango_font_family_get_name(families[i]));
     }
     g_free(families);
-    for (const char* family : {"Open Sans", "DejaVu Sans", "DejaVu Sans Mono"}) {
+    for (const char* family : {"Open Sans", "Liberation Sans", "DejaVu Sans Mono"}) {
         EXPECT_TRUE(installed.count(family)) << family;
     }
 }
