@@ -9,12 +9,13 @@
 namespace platform {
 namespace {
 
+// Segoe UI's stand-in is made at 93 per cent.
 TEST(Font, SizesInTenthsOfAPointBecomePixels) {
     struct Case {
         int tenths, dpi, pixels;
     };
     const Case cases[] = {
-        {80, 96, 11}, {120, 96, 16}, {220, 96, 29}, {100, 96, 13}, {120, 144, 24}, {0, 96, 1},
+        {80, 96, 10}, {120, 96, 15}, {220, 96, 27}, {100, 96, 12}, {120, 144, 22}, {0, 96, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Font::FromPointSize(c.tenths, L"Segoe UI", c.dpi).pixel_height(), c.pixels)
@@ -25,7 +26,7 @@ TEST(Font, SizesInTenthsOfAPointBecomePixels) {
 TEST(Font, ScreenDpiIsSettable) {
     const int before = ScreenDpi();
     SetScreenDpi(120);
-    EXPECT_EQ(Font::FromPointSize(120, L"Segoe UI").pixel_height(), 20);
+    EXPECT_EQ(Font::FromPointSize(120, L"Segoe UI").pixel_height(), 19);
     SetScreenDpi(before);
     EXPECT_EQ(Font::FromPointSize(120, L"Segoe UI").pixel_height(),
               Font::FromPointSize(120, L"Segoe UI", before).pixel_height());
