@@ -21,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the program draws with, and the fonts for the scripts of its
 # translations; pkexec lets Brisko2 update the installation.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-open-sans, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-open-sans, fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, pkexec, cups")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${PLAKATO_PRODUCT_WEB_HOST}/")
 include(CPack)

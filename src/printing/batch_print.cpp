@@ -1,6 +1,8 @@
 // The batch print: one job with a page for every image of the batch list,
 // each laid out and drawn like a single print.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "config/options.h"
 #include "platform/print/printer_device_context.h"
@@ -79,18 +81,25 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     // Named after the main window's image, not a batch image.
-    const bool success = printer->StartDoc(JobName()) > 0 && PrintBatchPages(*printer, info);
-    EndJob(*printer, success);
+    const bool started = printer->StartDoc(JobName()) > 0;
+    std::vector<std::wstring> unprinted;
+    if (started)
+        unprinted = PrintBatchPages(*printer, info);
+    EndJob(*printer, started);
+    if (!unprinted.empty())
+        Hooks().ReportUnprintedPictures(unprinted);
 }
 
-bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info) {
+std::vector<std::wstring> CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer,
+                                                        CPrintInfo& info) {
     // The layout reads the printer's capabilities only; pages are drawn on
     // the printer's page context.
     platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
     const PrintTarget layoutTarget = TargetOn(measure, printer);
     BeginPrinting(layoutTarget, &info);
+    std::vector<std::wstring> unprinted;
     if (TemplateList.m_templates.empty())
-        return true;  // no template to place a cover with: no page
+        return unprinted;  // no template to place a cover with: no page
 
     for (const std::wstring& path : BatchImageList) {
         const int type = GetImageType(path);
@@ -105,14 +114,25 @@ bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPri
             m_batchTemplate = AutoDetectTemplate(m_batchImage);
             CalcCoverRect(layoutTarget, *m_batchTemplate, m_frontLayout, false);
         }
-        // Any failing step ends the job with nothing sent, as a single
-        // print does.
-        if (printer.StartPage() <= 0 || !printer.page())
-            return false;
-        info.m_nCurPage = 1;
-        const bool drawn = PrintPage(TargetOn(*printer.page(), printer), &info);
-        if (printer.EndPage() <= 0 || !drawn)
-            return false;
+        // A page that fails is left out; the pages printed so far and the
+        // pictures after it still go out in this job.
+        if (!PrintBatchPage(printer, info))
+            unprinted.push_back(path);
     }
-    return true;
+    return unprinted;
+}
+
+bool CoverPrinter::PrintBatchPage(platform::PrinterDeviceContext& printer, CPrintInfo& info) {
+    if (printer.StartPage() <= 0)
+        return false;
+    if (!printer.page()) {
+        printer.DropPage();
+        return false;
+    }
+    info.m_nCurPage = 1;
+    if (!PrintPage(TargetOn(*printer.page(), printer), &info)) {
+        printer.DropPage();  // half a cover must not go out
+        return false;
+    }
+    return printer.EndPage() > 0;
 }

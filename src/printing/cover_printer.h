@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/geometry.h"
 #include "platform/image/kit.h"
@@ -68,9 +69,10 @@ class CoverPrinter {
     // The batch print: runs the batch dialog through `runDialog`, which
     // gets the main cover's template as the batch's fixed template, may
     // change it and answers true for Print Batch; then one print dialog and
-    // one job with a page for every image of BatchImageList that loads. The
-    // main window's cover and template are the same afterwards, whichever
-    // way it ends.
+    // one job with a page for every image of BatchImageList that loads. A
+    // page that fails is left out and the job goes on; the hooks then name
+    // those pictures once, after the job. The main window's cover and
+    // template are the same afterwards, whichever way it ends.
     using BatchDialogRun = std::function<bool(int& templateIndex)>;
     void OnBatchPrint(const BatchDialogRun& runDialog);
 
@@ -121,9 +123,13 @@ class CoverPrinter {
                                 const platform::PrinterDeviceContext& printer);
     // Ends a started job: sent when every page succeeded, else nothing.
     void EndJob(platform::PrinterDeviceContext& printer, bool success);
-    // The batch's pages, between StartDoc and EndDoc; false when a page
-    // failed.
-    bool PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info);
+    // The batch's pages, between StartDoc and EndDoc; gives the pictures
+    // whose page failed and was left out.
+    std::vector<std::wstring> PrintBatchPages(platform::PrinterDeviceContext& printer,
+                                              CPrintInfo& info);
+    // One page of the batch's current picture; false when it failed and is
+    // not in the document.
+    bool PrintBatchPage(platform::PrinterDeviceContext& printer, CPrintInfo& info);
 
     const CoverPrinterSource& m_source;
     std::optional<int> m_batchTemplate;  // set while a batch prints

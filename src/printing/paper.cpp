@@ -216,29 +216,36 @@ void CPaper::DrawCover(const platform::Rect& client, const CxImage* image, int t
         }
     }
 
-    const bool hasImage = image && ImageHasPixels(*image);
-    const int rows = hasImage ? ImagePixelHeight(*image) : 0;
+    // A picture that did not load is still given: its cover keeps its
+    // guides and frame, only the picture is missing.
+    const bool given = image != nullptr;
+    const bool hasPixels = given && ImageHasPixels(*image);
+    const int rows = hasPixels ? ImagePixelHeight(*image) : 0;
     const CoverGeometry g =
         ComputeCoverGeometry(t, scale, platform::Rect::from_size(x, y, w, h),
                              {Trunc(m_paperWidth * s), Trunc(m_paperHeight * s)}, rows);
     dc.SelectBrush(platform::Brush::Null());
-    if (m_drawGuides && (m_outline || hasImage)) {
+    if (m_drawGuides && (m_outline || given)) {
         // Dotted guides are grey on screen, black on paper.
         DrawGuides(dc, g, platform::Pen::Solid(kBlack), platform::Pen::Dotted(kGuideGrey));
     }
-    if (hasImage) {
+    if (given) {
         if (t.Label != 0) {
-            PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, true);
+            if (hasPixels) {
+                PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, true);
+            }
             MaskLabel(dc, g);
             return;
         }
-        if (g.spineBands.empty()) {
-            PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, t.SpineTransformation != 0);
-        }
-        for (const SpineBand& band : g.spineBands) {
-            const platform::Rect& r = band.target;
-            PaintBand(cache_, *image, band.sourceTop, band.sourceBottom, dc, r.left, r.top,
-                      r.width(), r.height(), true);
+        if (hasPixels) {
+            if (g.spineBands.empty()) {
+                PaintBand(cache_, *image, 0, rows, dc, x, y, w, h, t.SpineTransformation != 0);
+            }
+            for (const SpineBand& band : g.spineBands) {
+                const platform::Rect& r = band.target;
+                PaintBand(cache_, *image, band.sourceTop, band.sourceBottom, dc, r.left, r.top,
+                          r.width(), r.height(), true);
+            }
         }
         // The frame lies on the cover's edge, over the picture.
         dc.SelectPen(platform::Pen::Solid(kBlack));

@@ -2,6 +2,7 @@
 
 #include "config/language_table.h"
 #include "controls/message_box.h"
+#include "templates/image_helpers.h"
 
 void MessageBoxPrintHooks::ShowPrintAreaWarning() {
     std::wstring title = GetText(4004);
@@ -15,6 +16,25 @@ void MessageBoxPrintHooks::ShowPrintAreaWarning() {
 void MessageBoxPrintHooks::ReportPreviewFailure(const std::wstring& reason) {
     CModernUIMessageBox box;
     box.SetTexts(L"The print preview cannot be shown.", reason.c_str());
+    box.SetType(0);
+    box.DoModal();
+}
+
+void MessageBoxPrintHooks::ReportUnprintedPictures(const std::vector<std::wstring>& paths) {
+    // The box has one line for them: the first few file names stand for
+    // all.
+    constexpr size_t kNamed = 8;
+    std::wstring names;
+    for (size_t i = 0; i < paths.size() && i < kNamed; ++i) {
+        if (i > 0)
+            names += L", ";
+        names += GetFileNamePart(paths[i]);
+    }
+    if (paths.size() > kNamed)
+        names += L", ...";
+    const std::wstring title = GetText(kUnprintedPicturesText);
+    CModernUIMessageBox box;
+    box.SetTexts(title.c_str(), names.c_str());
     box.SetType(0);
     box.DoModal();
 }

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// The title over the names of a batch's pictures that did not print.
+constexpr int kUnprintedPicturesText = 6009;
 
 class PrintWindowHooks {
   public:
@@ -12,11 +16,14 @@ class PrintWindowHooks {
     virtual void ShowPrintAreaWarning() = 0;
     // The print preview could not start; `reason` says why.
     virtual void ReportPreviewFailure(const std::wstring& reason) = 0;
+    // Pages of a batch failed; `paths` are their pictures, in list order.
+    virtual void ReportUnprintedPictures(const std::vector<std::wstring>& paths) = 0;
 };
 
-// The program's message box for both.
+// The program's message box for each.
 class MessageBoxPrintHooks : public PrintWindowHooks {
   public:
     void ShowPrintAreaWarning() override;
     void ReportPreviewFailure(const std::wstring& reason) override;
+    void ReportUnprintedPictures(const std::vector<std::wstring>& paths) override;
 };

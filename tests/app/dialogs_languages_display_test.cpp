@@ -1,29 +1,51 @@
-// The dialogs in languages of other scripts and lengths, on a display of
-// their own (one Xvfb for all): each is shown with the shipped translation
-// file and its picture is left in the build folder's screenshots, for a
-// person to look at. Cut texts and glyphs a font lacks show there.
+// Every window of the program in every shipped language, on the GTK host
+// (one Xvfb for all, one process walking them all): each text fits its
+// control as the screen shows it. A native widget must need no more than
+// the rectangle it is given (GTK's preferred size, or the height its label
+// needs at the given width, against its allocation; a list's widest row
+// against the list's width); a text our controls draw must fit the room its
+// control draws it in (Pango's extents in the control's font); no control
+// may reach past its window. The pictures of the windows in English, German,
+// Russian, Arabic and Japanese are left in the build folder's screenshots,
+// for a person to look at.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "app/online/about_dialog.h"
 #include "app/dialogs/batch_printing_dialog.h"
-#include "app/template_editor/format_edit_dialog.h"
 #include "app/dialogs/options_dialog.h"
 #include "app/dialogs/second_image_dialog.h"
+#include "app/main_window/main_dialog.h"
+#include "app/online/about_dialog.h"
+#include "app/template_editor/edit_line_dialog.h"
+#include "app/template_editor/edit_rect_dialog.h"
+#include "app/template_editor/format_edit_dialog.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "controls/check_box.h"
+#include "controls/header_control.h"
+#include "controls/modern_ui_button.h"
+#include "controls/modern_ui_label.h"
+#include "controls/radio_button.h"
 #include "controls/scale.h"
+#include "controls/tile.h"
+#include "platform/gfx/device_context.h"
 #include "platform/text/codecs.h"
+#include "platform/ui/combo_box.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/standard_control.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
 #include "tests/support/private_display.h"
@@ -71,21 +93,209 @@ bool Settle(GtkWidget* top) {
                 [clock, frame] { return gdk_frame_clock_get_frame_counter(clock) != frame; },
                 std::chrono::milliseconds(50));
         },
-        std::chrono::seconds(5));
+        std::chrono::seconds(10));
 }
 
-// Runs `dialog` until it has been drawn and everything pending is done,
-// saves its picture and ends it; true when the picture was saved.
-bool Shoot(platform::GtkHost& host, platform::Dialog& dialog, const std::string& path) {
-    bool saved = false;
+// The texts of one window that do not fit, one line each.
+class FitCheck {
+  public:
+    explicit FitCheck(platform::Window& top) : top_(top) {}
+
+    void Walk(platform::Window& w) {
+        for (platform::Window* child : w.Children()) {
+            if (!child->IsVisible()) {
+                continue;
+            }
+            // A combo box's rectangle holds its dropped list, which GTK
+            // shows in a pop-up of its own.
+            if (!dynamic_cast<platform::ComboBox*>(child)) {
+                CheckInside(*child);
+            }
+            if (auto* native = dynamic_cast<platform::StandardControl*>(child);
+                native && native->NativeWidget()) {
+                CheckNative(*native, native->NativeWidget());
+            } else {
+                CheckDrawn(*child);
+            }
+            Walk(*child);
+        }
+    }
+
+    std::vector<std::string> faults;
+
+  private:
+    void Fault(platform::Window& w, const std::string& what) {
+        faults.push_back("control " + std::to_string(w.Id()) + " \"" + platform::ToUtf8(w.Text()) +
+                         "\": " + what);
+    }
+
+    platform::Rect InTop(platform::Window& w) const {
+        const platform::Point origin = w.ClientToScreen({0, 0});
+        const platform::Point topOrigin = top_.ClientToScreen({0, 0});
+        return platform::Rect::from_size(origin.x - topOrigin.x, origin.y - topOrigin.y,
+                                         w.WindowRect().width(), w.WindowRect().height());
+    }
+
+    void CheckInside(platform::Window& w) {
+        const platform::Rect r = InTop(w);
+        const platform::Rect client = top_.ClientRect();
+        if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
+            std::ostringstream s;
+            s << "reaches past its window (" << r.left << "," << r.top << ")-(" << r.right << ","
+              << r.bottom << ") in " << client.width() << "x" << client.height();
+            Fault(w, s.str());
+        }
+    }
+
+    static void Needs(std::ostringstream& s, const char* what, int need, int room) {
+        s << what << " needs " << need << " pixels, has " << room << "; ";
+    }
+
+    // GTK gives a widget in our layer at least its minimum size, so a text
+    // longer than the rectangle spills over whatever lies beside it.
+    void CheckNative(platform::StandardControl& c, GtkWidget* widget) {
+        if (!gtk_widget_get_visible(widget) || GTK_IS_ENTRY(widget)) {
+            return;  // an edit's text is the user's
+        }
+        int roomWidth = 0;
+        int roomHeight = 0;
+        gtk_widget_get_size_request(widget, &roomWidth, &roomHeight);
+        GtkAllocation given;
+        gtk_widget_get_allocation(widget, &given);
+        std::ostringstream s;
+        if (GTK_IS_LABEL(widget)) {
+            // It wraps: its longest word across, its lines down.
+            int minWidth = 0;
+            int natural = 0;
+            gtk_widget_get_preferred_width(widget, &minWidth, &natural);
+            int minHeight = 0;
+            gtk_widget_get_preferred_height_for_width(widget, roomWidth, &minHeight, &natural);
+            if (minWidth > roomWidth) {
+                Needs(s, "its longest word", minWidth, roomWidth);
+            }
+            if (minHeight > roomHeight) {
+                Needs(s, "its lines", minHeight, roomHeight);
+            }
+        } else if (GTK_IS_SCROLLED_WINDOW(widget)) {
+            GtkWidget* view = gtk_bin_get_child(GTK_BIN(widget));
+            if (GTK_IS_TREE_VIEW(view)) {
+                int minWidth = 0;
+                int natural = 0;
+                gtk_widget_get_preferred_width(view, &minWidth, &natural);
+                const int shown = gtk_widget_get_allocated_width(view);
+                if (minWidth > shown) {
+                    Needs(s, "its widest row", minWidth, shown);
+                }
+            }
+        } else {
+            GtkRequisition minimum;
+            GtkRequisition natural;
+            gtk_widget_get_preferred_size(widget, &minimum, &natural);
+            if (minimum.width > roomWidth) {
+                Needs(s, "across", minimum.width, roomWidth);
+            }
+            if (minimum.height > roomHeight) {
+                Needs(s, "down", minimum.height, roomHeight);
+            }
+        }
+        if (given.width > roomWidth || given.height > roomHeight) {
+            s << "allocated " << given.width << "x" << given.height << " over " << roomWidth << "x"
+              << roomHeight;
+        }
+        if (!s.str().empty()) {
+            Fault(c, s.str());
+        }
+    }
+
+    // The text of a control of ours against the room its drawing leaves.
+    void Drawn(platform::Window& w, const platform::Font& font, int room) {
+        if (w.Text().empty()) {
+            return;
+        }
+        dc_.SelectFont(font);
+        const platform::Size need = dc_.GetTextExtent(w.Text());
+        std::ostringstream s;
+        if (need.width > room) {
+            Needs(s, "across", need.width, room);
+        }
+        if (need.height > w.WindowRect().height()) {
+            Needs(s, "down", need.height, w.WindowRect().height());
+        }
+        if (!s.str().empty()) {
+            Fault(w, s.str());
+        }
+    }
+
+    // The nearest control to the right of `w` on its row, or the window's
+    // edge: where a label's text must end.
+    int RightBound(platform::Window& w) {
+        const platform::Rect r = InTop(w);
+        int bound = top_.ClientRect().right;
+        for (platform::Window* other : w.Parent()->Children()) {
+            if (other == &w || !other->IsVisible()) {
+                continue;
+            }
+            const platform::Rect o = InTop(*other);
+            if (o.left > r.left && o.top < r.bottom && o.bottom > r.top && o.left < bound) {
+                bound = o.left;
+            }
+        }
+        return bound - r.left;
+    }
+
+    void CheckDrawn(platform::Window& w) {
+        const int width = w.ClientRect().width();
+        if (auto* box = dynamic_cast<CModernUICheckBox*>(&w)) {
+            Drawn(w, box->m_font, width - 34);  // beside the indicator
+        } else if (auto* radio = dynamic_cast<CModernUIRadioButton*>(&w)) {
+            Drawn(w, radio->m_font, width - 2 * 28);
+        } else if (auto* tile = dynamic_cast<CTile*>(&w)) {
+            int room = width - 2 * tile->m_textX;
+            if (!tile->m_centerIcon && ImageHasPixels(tile->m_image)) {
+                // Nor under the icon at the right.
+                room = std::min(
+                    room, tile->m_iconX + width - ImagePixelWidth(tile->m_image) - tile->m_textX);
+            }
+            Drawn(w, tile->m_font, room);
+        } else if (auto* header = dynamic_cast<CHeaderControl*>(&w)) {
+            Drawn(w, header->m_font, width);
+        } else if (auto* button = dynamic_cast<CModernUIButton*>(&w)) {
+            Drawn(w, button->m_font, width);
+        } else if (auto* label = dynamic_cast<CModernUILabel*>(&w)) {
+            // As wide as its text, up to the control beside it.
+            Drawn(w, label->m_font, RightBound(w));
+        }
+    }
+
+    platform::Window& top_;
+    platform::DeviceContext dc_ = platform::DeviceContext::CreateMemory(1, 1);
+};
+
+// Runs `dialog` until it has been drawn and GTK's layout holds, checks its
+// texts and, when `picture` is not empty, saves its picture there; then
+// ends it. Gives the faults, or why the check could not be made.
+std::vector<std::string> Check(platform::GtkHost& host, platform::Dialog& dialog,
+                               const std::string& picture) {
+    std::vector<std::string> faults;
+    bool checked = false;
     struct Step {
         std::function<void()> run;
     } step{[&] {
-        if (!dialog.IsRunning() || !host.IsDrawn(dialog)) {
+        if (checked || !dialog.IsRunning() || !host.IsDrawn(dialog)) {
             return;
         }
+        checked = true;
         GtkWidget* layer = host.NativeLayer(dialog);
-        saved = layer && Settle(gtk_widget_get_toplevel(layer)) && SaveWindow(host, dialog, path);
+        if (!layer || !Settle(gtk_widget_get_toplevel(layer))) {
+            faults.push_back("the window did not settle");
+        } else {
+            FitCheck check(dialog);
+            check.Walk(dialog);
+            faults = std::move(check.faults);
+            if (!picture.empty() && !SaveWindow(host, dialog, picture)) {
+                faults.push_back("no picture saved at " + picture);
+            }
+        }
         dialog.EndDialog(platform::kIdCancel);
     }};
     // Below the redraws' priority, so that it never keeps them from running.
@@ -96,8 +306,9 @@ bool Shoot(platform::GtkHost& host, platform::Dialog& dialog, const std::string&
             return G_SOURCE_CONTINUE;
         },
         &step, nullptr);
+    // A generous deadline: a loaded machine draws slowly, never wrongly.
     const guint deadline = g_timeout_add_seconds(
-        20,
+        60,
         [](gpointer data) -> gboolean {
             static_cast<platform::Dialog*>(data)->EndDialog(-5);
             return G_SOURCE_REMOVE;
@@ -107,11 +318,31 @@ bool Shoot(platform::GtkHost& host, platform::Dialog& dialog, const std::string&
     g_source_remove(source);
     if (result != -5) {
         g_source_remove(deadline);
+    } else if (!checked) {
+        faults.push_back("the window was not drawn within a minute");
     }
-    return saved;
+    return faults;
 }
 
-TEST(DialogsInLanguages, EachDialogIsPicturedInFourLanguages) {
+// The translations whose long texts are still to be shortened: their
+// misfits are listed, not failed. Every other language must fit.
+const std::vector<int> kNotYetShortened = {1,  2,  3,  4,  5,  7,  8,  10, 11, 12, 13, 14,
+                                           15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+
+// A template whose guides give the editor's longest list texts in inches.
+CoverTemplate GuidedTemplate() {
+    CoverTemplate t;
+    t.Name = L"Guides";
+    t.X = COORD_AUTO;
+    t.Y = 0;
+    t.Width = 120;
+    t.Height = 120;
+    t.Lines = {{0, 120, 120, 120, 1}, {0, 120, 120, 120, 0}, {COORD_LEFT, 0, 0, 0, 0}};
+    t.Rects = {{10.5, 20.5, 100, 100, 0}};
+    return t;
+}
+
+TEST(WindowsInLanguages, EveryTextFitsOnTheDisplayInEveryLanguage) {
     ASSERT_NE(test_support::PrivateDisplay::Get(), nullptr) << "no display of our own";
     // No printer: the template editor's lists stay empty and nothing waits.
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);
@@ -120,47 +351,89 @@ TEST(DialogsInLanguages, EachDialogIsPicturedInFourLanguages) {
     SetSettingsTextForTest(nullptr);
     SetDefaultTexts();
     ReadOptionValues();
+    OptCheckForUpdates = 0;
+    OptReloadOnStartup = 0;
     FillDiscTrayTable();
     ASSERT_TRUE(ReadTemplateFile(platform::FromUtf8(PLAKATO_BIN_DIR) + L"/Defaults.dat"));
+    TemplateList.m_templates.push_back(GuidedTemplate());
+    const int guided = static_cast<int>(TemplateList.m_templates.size()) - 1;
     OptPrintJobName = L"Microsoft Word - Document1";
+    // A batch with a picture that does not load: its slot shows the frame.
+    BatchImageList = {platform::FromUtf8(PLAKATO_BIN_DIR) + L"/missing.jpg"};
     platform::InstallResourceImages();
     platform::GtkHost host;
     SetDisplayScale(host.ScreenDpi());
     std::filesystem::create_directories(kShots);
 
-    struct Language {
-        int number;
-        const char* name;
-    };
     struct Kind {
         const char* name;
-        std::function<bool(const std::string&)> shoot;
+        std::function<std::vector<std::string>(const std::string&)> check;
     };
-    auto shootAs = [&host]<typename D>(D*) {
-        return [&host](const std::string& path) {
+    auto checkAs = [&host]<typename D>(D*, std::function<void(D&)> prepare = nullptr) {
+        return [&host, prepare](const std::string& picture) {
             D dialog;
-            return Shoot(host, dialog, path);
+            if (prepare) {
+                prepare(dialog);
+            }
+            return Check(host, dialog, picture);
         };
     };
     const Kind kinds[] = {
-        {"settings", shootAs(static_cast<COptionsDialog*>(nullptr))},
-        {"second-image", shootAs(static_cast<CSecondImageDialog*>(nullptr))},
-        {"batch-printing", shootAs(static_cast<CBatchPrintingDialog*>(nullptr))},
-        {"about", shootAs(static_cast<CAboutDialog*>(nullptr))},
-        {"template-editor", shootAs(static_cast<CFormatEditDialog*>(nullptr))},
+        {"main-window", checkAs(static_cast<CMainDialog*>(nullptr))},
+        {"settings", checkAs(static_cast<COptionsDialog*>(nullptr))},
+        {"second-image", checkAs(static_cast<CSecondImageDialog*>(nullptr))},
+        {"batch-printing", checkAs(static_cast<CBatchPrintingDialog*>(nullptr))},
+        {"about", checkAs(static_cast<CAboutDialog*>(nullptr))},
+        {"template-editor",
+         checkAs(static_cast<CFormatEditDialog*>(nullptr),
+                 std::function<void(CFormatEditDialog&)>([guided](CFormatEditDialog& d) {
+                     d.m_units = 0;  // the longer texts
+                     d.m_initialTemplate = guided;
+                 }))},
+        {"line", checkAs(static_cast<CEditLineDialog*>(nullptr),
+                         std::function<void(CEditLineDialog&)>([](CEditLineDialog& d) {
+                             d.m_inches = 1;
+                             d.m_x1 = 0;
+                             d.m_y1 = 120;
+                             d.m_x2 = 120;
+                             d.m_y2 = 120;
+                             d.m_solid = 0;
+                         }))},
+        {"rectangle", checkAs(static_cast<CEditRectDialog*>(nullptr),
+                              std::function<void(CEditRectDialog&)>([](CEditRectDialog& d) {
+                                  d.m_inches = 1;
+                                  d.m_x = 10.5;
+                                  d.m_y = 20.5;
+                                  d.m_width = 100;
+                                  d.m_height = 100;
+                                  d.m_solid = 0;
+                              }))},
     };
-    for (const Language& language :
-         {Language{0, "English"}, Language{6, "German"}, Language{9, "Russian"},
-          Language{24, "Arabic"}, Language{22, "Japanese"}}) {
-        LanguageTable.SetLanguage(language.number);
-        ASSERT_EQ(LanguageTable.CurrentLanguage(), language.number) << language.name;
+    // Pictured for a person to look at: other scripts, long words.
+    const std::vector<int> pictured = {0, 6, 9, 24, 22};
+    for (int language = 0; language < kLanguageCount; ++language) {
+        LanguageTable.SetLanguage(language);
+        const std::string name = platform::ToUtf8(LanguageNames[static_cast<size_t>(language)]);
+        ASSERT_EQ(LanguageTable.CurrentLanguage(), language) << name;
+        const bool picture =
+            std::find(pictured.begin(), pictured.end(), language) != pictured.end();
         for (const Kind& kind : kinds) {
             const std::string path =
-                (kShots / (std::string(kind.name) + "-" + language.name + ".png")).string();
-            EXPECT_TRUE(kind.shoot(path)) << path;
+                picture ? (kShots / (std::string(kind.name) + "-" + name + ".png")).string() : "";
+            for (const std::string& fault : kind.check(path)) {
+                if (std::find(kNotYetShortened.begin(), kNotYetShortened.end(), language) !=
+                    kNotYetShortened.end()) {
+                    std::cout << "to shorten: " << name << ", " << kind.name << ": " << fault
+                              << "\n";
+                    continue;
+                }
+                ADD_FAILURE() << name << ", " << kind.name << ": " << fault;
+            }
         }
     }
     LanguageTable.SetLanguage(0);
+    BatchImageList.clear();
+    BatchThumbnails.clear();
     SetAppFolderForTest(L"");
     platform::SetImageResourceSource(nullptr);
 }

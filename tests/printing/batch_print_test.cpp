@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "../platform/print/print_test_support.h"
 #include "image_fixtures.h"
+#include "platform/print/printer_device_context.h"
 #include "print_fixture.h"
 #include "templates/disc_tray.h"
 #include "tests/platform/files/temp_folder.h"
@@ -142,6 +144,43 @@ TEST_F(BatchPrintTest, EachImageThatLoadsGetsAPageOfItsOwn) {
         EXPECT_NEAR(LevelAt(page, 4.25, 8.25), 0xD0, 8) << c.page;
     }
     EXPECT_EQ(OptNrCoversPrinted, 4);  // two covers on each page
+}
+
+TEST_F(BatchPrintTest, AFailingPageIsLeftOutAndNamedAfterTheJob) {
+    BatchImageList = {Image("one.bmp", 0x20), Image("two.bmp", 0x60), Image("three.bmp", 0x90)};
+    const std::string queue = AddQueue("BatchFailing", "plain.ppd");
+    UseQueue(queue);
+    struct Reset {
+        ~Reset() { platform::PrinterDeviceContext::FailPageForTests(0); }
+    } reset;
+    platform::PrinterDeviceContext::FailPageForTests(2);
+    Batch();
+    EXPECT_EQ(JobCount(queue), 1);
+    const int job = LastJob(queue);
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(FinishedJobAttributes(queue, job)["job-state"], "completed");
+    const std::string pdf = OutputPath(queue);
+    ASSERT_EQ(PageCount(pdf), 2);
+    struct Case {
+        int page;
+        int cover;
+    };
+    for (const Case c : {Case{1, 0x20}, Case{2, 0x90}}) {
+        const GrayPixels page = GreyPage(pdf, c.page);
+        ASSERT_GT(page.width, 0);
+        EXPECT_NEAR(LevelAt(page, 4.25, 2.75), c.cover, 8) << c.page;
+    }
+    ASSERT_EQ(hooks.unprinted.size(), 1u);
+    EXPECT_EQ(hooks.unprinted[0], std::vector<std::wstring>{BatchImageList[1]});
+
+    // Without a failing page nothing is reported.
+    platform::PrinterDeviceContext::FailPageForTests(0);
+    Batch();
+    const int whole = LastJob(queue);
+    ASSERT_GT(whole, job);
+    FinishedJobAttributes(queue, whole);
+    EXPECT_EQ(PageCount(OutputPath(queue)), 3);
+    EXPECT_EQ(hooks.unprinted.size(), 1u);
 }
 
 TEST_F(BatchPrintTest, TheDialogsFixedTemplateLaysOutEveryPage) {

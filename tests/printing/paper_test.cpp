@@ -58,6 +58,31 @@ TEST_F(Canvas, EmptyListOrNoImageLeavesABlankSheet) {
     EXPECT_EQ(Pixel(105, 74), 0x123456u);
 }
 
+// A picture that did not load: the cover's frame and guides, no picture.
+TEST_F(Canvas, APictureThatDidNotLoadShowsTheFrameAndGuides) {
+    CoverTemplate t = print_test::MakeTemplate(COORD_AUTO, -1, 120, 120);
+    t.Lines = {{COORD_TOP, 0, 0, 0, 1}, {40, 0, 40, 120, 1}};
+    TemplateList.m_templates.push_back(t);
+    CxImage empty;
+    paper_.m_pFrontImage = &empty;
+    paper_.m_frontTemplate = 0;
+    paper_.m_drawGuides = true;
+    Paint();
+    // The cover from (45, 14) to (165, 134); the top guide across the sheet
+    // at y = 14, the inner one at x = 45 + 40.
+    struct Case {
+        int x, y;
+        COLORREF color;
+    };
+    for (const Case& c :
+         {Case{45, 60, kBlack}, Case{165, 60, kBlack}, Case{100, 134, kBlack},  // the frame
+          Case{5, 14, kBlack}, Case{205, 14, kBlack},                           // the edge guide
+          Case{85, 100, kBlack},                                                // the inner guide
+          Case{60, 60, kWhite}, Case{150, 120, kWhite}, Case{100, 200, kWhite}}) {
+        EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    }
+}
+
 // The front cover is centred in the upper half, the second in the lower
 // half; the frame lies on the cover's edge.
 TEST_F(Canvas, AutomaticCoversInTheirHalves) {

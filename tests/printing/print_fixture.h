@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "config/folders.h"
 #include "config/options.h"
@@ -34,8 +35,12 @@ class CountingHooks : public PrintWindowHooks {
   public:
     void ShowPrintAreaWarning() override { ++warnings; }
     void ReportPreviewFailure(const std::wstring& reason) override { failure = reason; }
+    void ReportUnprintedPictures(const std::vector<std::wstring>& paths) override {
+        unprinted.push_back(paths);
+    }
     int warnings = 0;
     std::wstring failure;
+    std::vector<std::vector<std::wstring>> unprinted;  // one entry per report
 };
 
 // A4 at 254 dpi, so that a tenth of a millimetre is one device unit; the

@@ -3,8 +3,8 @@
 // window is being destroyed.
 #include <cstdlib>
 
-#include "app/online/http_downloads.h"
 #include "app/main_window/main_dialog.h"
+#include "app/online/http_downloads.h"
 #include "app/online/updater_start.h"
 #include "config/folders.h"
 #include "config/language_table.h"
@@ -15,11 +15,12 @@
 namespace {
 
 constexpr int kUpdateStepTimer = 17;
+constexpr int kUpdaterFailureText = 4012;
 
 void ShowUpdaterFailure(const std::wstring& reason) {
     CModernUIMessageBox box(nullptr);
     box.SetType(0);
-    box.SetTexts(L"The updater could not be started.", reason.c_str());
+    box.SetTexts(::GetText(kUpdaterFailureText).c_str(), reason.c_str());
     box.DoModal();
 }
 

@@ -24,6 +24,7 @@ namespace {
 constexpr COLORREF kEvenRow = 0xF0FFF0;
 constexpr COLORREF kOddRow = 0xFFFFFF;
 constexpr COLORREF kSelectedRow = 0x00D7FF;
+constexpr int kTemplatesNotSavedText = 7048;
 
 struct Translation {
     int text;
@@ -328,8 +329,8 @@ void CFormatEditDialog::OnOK() {
     if (m_modified && !WriteTemplateFile()) {
         // Closing as if saved would lose the changes at the next start.
         CModernUIMessageBox box(this);
-        std::wstring message =
-            L"The templates could not be saved to \"" + UserTemplateFilePath() + L"\".";
+        const std::wstring message =
+            platform::Format(GetFormatText(kTemplatesNotSavedText), UserTemplateFilePath());
         box.SetTexts(::GetText(7000).c_str(), message.c_str());
         box.DoModal();
         return;

@@ -19,14 +19,17 @@ struct FaceMapping {
     std::wstring_view windows_face;
     const char* family;
     int weight;
+    // The stand-in's size against the face's: a wider stand-in is made
+    // smaller, so that a text takes the room the windows were laid out for.
+    double scale;
 };
 
 // The faces the program asks for, and what stands in for them here.
 constexpr FaceMapping kFaces[] = {
-    {L"Segoe UI", "Open Sans", PANGO_WEIGHT_NORMAL},
-    {L"Segoe UI Light", "Open Sans", PANGO_WEIGHT_LIGHT},
-    {L"MS Shell Dlg", "DejaVu Sans", PANGO_WEIGHT_NORMAL},
-    {L"Courier New", "DejaVu Sans Mono", PANGO_WEIGHT_NORMAL},
+    {L"Segoe UI", "Open Sans", PANGO_WEIGHT_NORMAL, 0.93},
+    {L"Segoe UI Light", "Open Sans", PANGO_WEIGHT_LIGHT, 0.93},
+    {L"MS Shell Dlg", "Liberation Sans", PANGO_WEIGHT_NORMAL, 1.0},
+    {L"Courier New", "DejaVu Sans Mono", PANGO_WEIGHT_NORMAL, 0.75},
 };
 
 }  // namespace
@@ -50,15 +53,17 @@ Font Font::FromPointSize(int tenths, std::wstring_view face) {
 
 Font Font::FromPointSize(int tenths, std::wstring_view face, int dpi) {
     // Rounded like the point-font creation the sizes were chosen with.
-    const double pixels = std::round(static_cast<double>(tenths) * dpi / 720.0);
-    const int height = static_cast<int>(std::clamp(pixels, 1.0, 2000.0));
+    const double pixels = static_cast<double>(tenths) * dpi / 720.0;
+    auto height = [pixels](double scale) {
+        return static_cast<int>(std::clamp(std::round(pixels * scale), 1.0, 2000.0));
+    };
     for (const FaceMapping& m : kFaces) {
         if (EqualsFoldAZ(face, m.windows_face)) {
-            return Font(m.family, m.weight, height);
+            return Font(m.family, m.weight, height(m.scale));
         }
     }
     // Any other face is handed to fontconfig by its own name.
-    return Font(ToUtf8(face), PANGO_WEIGHT_NORMAL, height);
+    return Font(ToUtf8(face), PANGO_WEIGHT_NORMAL, height(1.0));
 }
 
 }  // namespace platform

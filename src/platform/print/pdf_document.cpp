@@ -45,6 +45,18 @@ bool PdfDocument::EndPage() {
     return ok();
 }
 
+bool PdfDocument::ClearPage() {
+    if (!ok())
+        return false;
+    // An unclipped clear empties the page's recording: no blank or white
+    // page is left behind.
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return ok();
+}
+
 bool PdfDocument::Finish() {
     if (!file_ || !surface_)
         return false;

@@ -23,6 +23,9 @@ class PdfDocument {
     // Draw the current page here; it ends with EndPage.
     cairo_surface_t* surface() const { return surface_; }
     bool EndPage();
+    // Clears what was drawn on the current page, which stays open for the
+    // next page's drawing; nothing of it reaches the document.
+    bool ClearPage();
     int pages() const { return pages_; }
     // Completes the file; false when anything could not be written. The
     // file then reads from its start.

@@ -1,10 +1,22 @@
 #include "platform/print/printer_device_context.h"
 
+#include <atomic>
+
 #include "platform/print/constraints.h"
 #include "platform/print/cups_job.h"
 #include "platform/text/codecs.h"
 
 namespace platform {
+
+#ifdef PLAKATO_TEST_HOOKS
+namespace {
+std::atomic<int> failing_page{0};
+}  // namespace
+
+void PrinterDeviceContext::FailPageForTests(int page) {
+    failing_page = page;
+}
+#endif
 
 PrinterDeviceContext::PrinterDeviceContext(Printer printer, DeviceMode mode)
     : printer_(std::move(printer)), mode_(std::move(mode)) {
@@ -51,6 +63,7 @@ int PrinterDeviceContext::StartPage() {
     page_->OffsetOrigin(caps_.offsetX, caps_.offsetY);
     page_->IntersectClipRect(Rect{0, 0, caps_.printableWidth, caps_.printableHeight});
     state_ = State::InPage;
+    ++pagesStarted_;
     return 1;
 }
 
@@ -59,9 +72,30 @@ int PrinterDeviceContext::EndPage() {
         error_ = "no page is open";
         return 0;
     }
+#ifdef PLAKATO_TEST_HOOKS
+    if (pagesStarted_ == failing_page) {
+        DropPage();
+        error_ = "the page failed as the test asked";
+        return 0;
+    }
+#endif
     page_.reset();  // its drawing is complete before the page is shown
     state_ = State::Open;
     if (!document_->EndPage()) {
+        error_ = document_->error();
+        return 0;
+    }
+    return 1;
+}
+
+int PrinterDeviceContext::DropPage() {
+    if (state_ != State::InPage) {
+        error_ = "no page is open";
+        return 0;
+    }
+    page_.reset();
+    state_ = State::Open;
+    if (!document_->ClearPage()) {
         error_ = document_->error();
         return 0;
     }

@@ -43,13 +43,26 @@ class PrinterDeviceContext {
     // The page being drawn, between StartPage and EndPage; nullptr otherwise.
     DeviceContext* page() { return page_ ? &*page_ : nullptr; }
     int EndPage();
+    // Ends the page being drawn without putting it in the document: a page
+    // whose drawing failed is left out, and the job goes on.
+    int DropPage();
     // Gives the CUPS job id. A document without pages sends no job.
     int EndDoc();
     int AbortDoc();
 
-    int jobId() const { return jobId_; }
+#ifdef PLAKATO_TEST_HOOKS
+    // From now on, page `page` of every job (counted from 1 by StartPage)
+    // fails at EndPage and is left out; 0 fails none.
+    static void FailPageForTests(int page);
+#endif
+
+    int jobId() const {
+        return jobId_;
+    }
     // Why the last failing call failed.
-    const std::string& error() const { return error_; }
+    const std::string& error() const {
+        return error_;
+    }
 
   private:
     enum class State { Idle, Open, InPage, Ended };
@@ -63,6 +76,7 @@ class PrinterDeviceContext {
     std::optional<DeviceContext> page_;
     State state_ = State::Idle;
     int jobId_ = 0;
+    int pagesStarted_ = 0;
     std::string error_;
 };
 

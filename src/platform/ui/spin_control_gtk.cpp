@@ -50,7 +50,8 @@ void SpinControl::UpdateNative(GtkWidget*) {}
 
 std::string SpinControl::NativeStyle() const {
     // Two arrows in the height of an edit field.
-    return " button { padding: 0; border-radius: 0; } label { font-size: " +
+    return " button { padding: 0; border-radius: 0; border-top-width: 0; border-bottom-width: 0; }"
+           " label { font-size: " +
            std::to_string(std::max(6, GetFont().pixel_height() * 2 / 3)) + "px; }";
 }
 

@@ -150,7 +150,11 @@ void StandardControl::SyncNative() {
                         "\"; font-weight: " + std::to_string(font_.weight()) +
                         "; font-size: " + std::to_string(font_.pixel_height()) +
                         "px; }"
-                        " button, entry { min-height: 0; min-width: 0; padding: 0 2px; }" +
+                        " button { min-height: 0; min-width: 0; padding: 0; }"
+                        " entry { min-height: 0; min-width: 0; padding: 0 2px; }"
+                        " checkbutton, radiobutton { padding: 0; min-height: 0; }"
+                        " check, radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0;"
+                        " padding: 0; }" +
                         NativeStyle();
     if (style != s.style) {
         GError* error = nullptr;
