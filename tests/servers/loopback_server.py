@@ -91,6 +91,9 @@ class State:
 def make_handler(state, scheme):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        # Headers and body go out in separate writes; without this a kept-alive
+        # connection waits for the client's delayed acknowledgement each time.
+        disable_nagle_algorithm = True
 
         def do_GET(self):
             header_lines = ["%s: %s" % (k, v) for k, v in self.headers.items()]
