@@ -1,5 +1,7 @@
 #include "config/settings.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "config/folders.h"
@@ -75,6 +77,13 @@ void LoadSettings() {
     // gives what could be read.
     std::wstring text;
     unread = ReadWholeTextFile(path, text) == TextFileRead::NotWhole;
+    if (unread) {
+        // An earlier run of the same kind kept its settings beside it.
+        std::wstring saved;
+        if (ReadWholeTextFile(SettingsNewPath(), saved) == TextFileRead::Whole) {
+            text = std::move(saved);
+        }
+    }
     SetLoadedSettingsText(std::move(text));
     loadedText = SettingsText;
 }
@@ -95,22 +104,41 @@ void SetLoadedSettingsText(std::wstring text) {
     loaded = true;
 }
 
-bool WriteSettingsFile(std::wstring_view path) {
+bool WriteSettingsFile(std::wstring_view path, std::wstring* error) {
     std::string bytes = "\xFF\xFE";
     bytes += platform::EncodeUtf16Le(SettingsText);
     bytes.append(2, '\0');
     platform::AtomicFileOptions options;
     // A user who keeps the file elsewhere and links it here keeps the link.
     options.followLink = true;
-    return platform::WriteFileAtomically(path, bytes, options);
+    platform::AtomicFile file(path, options);
+    if (file.Write(bytes) && file.Commit()) {
+        return true;
+    }
+    if (error) {
+        char buffer[256];
+        *error = file.ErrorNumber() != 0
+                     ? platform::FromUtf8(strerror_r(file.ErrorNumber(), buffer, sizeof buffer))
+                     : file.Error();
+    }
+    return false;
 }
 
-bool SaveSettings() {
-    if (!unread) {
-        return WriteSettingsFile(GetSettingsPath());
-    }
+bool SaveSettings(SettingsSaveProblem* problem) {
     // The file holds what this run could not read: it stays as it is.
-    return SettingsText == loadedText || WriteSettingsFile(SettingsNewPath());
+    if (unread && SettingsText == loadedText) {
+        return true;
+    }
+    const std::wstring path = unread ? SettingsNewPath() : GetSettingsPath();
+    std::wstring error;
+    if (WriteSettingsFile(path, &error)) {
+        return true;
+    }
+    if (problem) {
+        problem->path = path;
+        problem->reason = error;
+    }
+    return false;
 }
 
 #ifdef PLAKATO_TEST_HOOKS
