@@ -89,7 +89,7 @@ TEST(LanguageTables, TheTwentySevenLanguages) {
 
 TEST(LanguageTables, TheRegisteredIds) {
     const CLanguageTable table;
-    ASSERT_EQ(table.m_textIds.size(), 159u);
+    ASSERT_EQ(table.m_textIds.size(), 163u);
     EXPECT_EQ(table.m_textIds.front(), 1500);
     EXPECT_EQ(table.m_textIds[7], 1000);
     EXPECT_EQ(table.m_textIds.back(), 9036);

@@ -39,7 +39,7 @@ class ShippedLanguages : public testing::Test {
 };
 
 TEST_F(ShippedLanguages, TheBuiltInEnglishTextsAreThoseTheyAreTranslatedFrom) {
-    ASSERT_EQ(english.size(), 139u);
+    ASSERT_EQ(english.size(), 143u);
     int builtIn = 0;
     for (int id : table.m_textIds) {
         const std::wstring text = table.GetText(id);
@@ -50,7 +50,7 @@ TEST_F(ShippedLanguages, TheBuiltInEnglishTextsAreThoseTheyAreTranslatedFrom) {
         ASSERT_TRUE(english.count(id)) << id;
         EXPECT_EQ(text, english.at(id)) << id;
     }
-    EXPECT_EQ(builtIn, 26);
+    EXPECT_EQ(builtIn, 30);
 }
 
 TEST_F(ShippedLanguages, EveryLanguageHasEveryTextWithTheEnglishConversions) {

@@ -395,7 +395,11 @@ bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
     const std::string number = std::to_string(index);
     auto skip = [&] {
         marks_[index] = Mark::Skipped;
-        return AppendMark("skip " + number);
+        if (!AppendMark("skip " + number)) {
+            problem = Problem(L"Unable to write", journal_, errno);
+            return false;
+        }
+        return true;
     };
     auto done = [&] {
         marks_[index] = Mark::Done;
