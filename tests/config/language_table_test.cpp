@@ -166,8 +166,8 @@ TEST_F(Languages, TranslationFiles) {
         EXPECT_EQ(table.GetText(c.id), c.text) << c.id;
     }
     const auto& german = table.m_texts[6];
-    ASSERT_EQ(german.size(), 159u);
-    EXPECT_EQ(german[148], L"Doppelt");  // the second place of 9026 is filled too
+    ASSERT_EQ(german.size(), 163u);
+    EXPECT_EQ(german[152], L"Doppelt");  // the second place of 9026 is filled too
 }
 
 TEST_F(Languages, UnicodeTranslationFiles) {
