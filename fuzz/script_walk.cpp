@@ -137,11 +137,15 @@ class MemoryFiles : public ScriptFiles {
         }
         files = savedFiles;
         folders = savedFolders;
+        // The staged files go first: a made folder goes only when empty.
         for (const platform::UpdateStep& step : steps) {
             if (step.kind == Kind::Replace) {
                 files.erase(step.first);
-            } else if (step.kind == Kind::Folder) {
-                RemoveFolder(step.first);
+            }
+        }
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (step->kind == Kind::Folder) {
+                RemoveFolder(step->first);
             }
         }
         problem = L"no";

@@ -78,6 +78,10 @@ class Brisko2Test : public ::testing::Test {
     // A fresh installation holding only Brisko2, an empty temp folder and no
     // boxes or marker yet.
     void Reinstall() {
+        // A product the last run started may still be about to note itself.
+        if (descendants_ >= 0) {
+            EXPECT_TRUE(AllStartedProgramsEnded());
+        }
         fs::remove_all(app_);
         fs::remove_all(root_.path() / "tmp");
         fs::remove(root_.path() / "boxes");
@@ -694,8 +698,11 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
 TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
     const FiveLineUpdate update = MakeFiveLineUpdate("marker");
     server_.SetRoutes(update.routes);
-    // More stops than the commit has changes: the last ones run through.
-    constexpr int kStops = 24;
+    // The commit makes 19 changes: the journal, three replacements (a second
+    // name for the old file, the new file, the mark), the delete and the
+    // rename (each a change and its mark), the commit mark and the removal
+    // of four old files. One stop more runs through.
+    constexpr int kStops = 20;
     std::vector<fs::path> folders;
     std::vector<pid_t> runs;
     for (int step = 1; step <= kStops; ++step) {
