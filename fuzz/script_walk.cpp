@@ -89,60 +89,74 @@ class MemoryFiles : public ScriptFiles {
         files[staged] = platform::ToUtf8(object);
         return true;
     }
-    bool Exists(const std::string& path) override {
-        return files.contains(path) || folders.contains(path);
-    }
-    bool Rename(const std::string& from, const std::string& to) override {
-        if (!files.contains(from) || Exists(to) || !folders.contains(Parent(to))) {
-            return false;
+    // All or nothing, with the journal's rules: a rename, copy or delete
+    // without its file (or with its target there) is passed over, and the
+    // way forward fails now and then.
+    bool Commit(std::vector<platform::UpdateStep> steps, std::wstring& problem) override {
+        using Kind = platform::UpdateStep::Kind;
+        const auto savedFiles = files;
+        const auto savedFolders = folders;
+        bool ok = true;
+        for (const platform::UpdateStep& step : steps) {
+            if (!ok) {
+                break;
+            }
+            switch (step.kind) {
+                case Kind::Folder:
+                    break;
+                case Kind::Replace:
+                case Kind::Swap:
+                    ok = files.contains(step.first) && !folders.contains(step.second) &&
+                         folders.contains(Parent(step.second)) && Next() % 8 != 0;
+                    if (ok) {
+                        files[step.second] = files[step.first];
+                        files.erase(step.first);
+                    }
+                    break;
+                case Kind::Delete:
+                    if (files.contains(step.first)) {
+                        ok = Next() % 8 != 0;
+                        files.erase(step.first);
+                    }
+                    break;
+                case Kind::Rename:
+                case Kind::Copy:
+                    if (files.contains(step.first) && !Exists(step.second) &&
+                        folders.contains(Parent(step.second))) {
+                        ok = Next() % 8 != 0;
+                        files[step.second] = files[step.first];
+                        if (step.kind == Kind::Rename) {
+                            files.erase(step.first);
+                        }
+                    }
+                    break;
+            }
         }
-        files[to] = files[from];
-        files.erase(from);
-        return true;
-    }
-    bool Copy(const std::string& from, const std::string& to) override {
-        if (!files.contains(from) || Exists(to) || !folders.contains(Parent(to))) {
-            return false;
+        if (ok) {
+            return true;
         }
-        files[to] = files[from];
-        return true;
-    }
-    std::optional<std::string> SetAside(const std::string& path) override {
-        if (!files.contains(path) || Next() % 8 == 0) {
-            return std::nullopt;
+        files = savedFiles;
+        folders = savedFolders;
+        // The staged files go first: a made folder goes only when empty.
+        for (const platform::UpdateStep& step : steps) {
+            if (step.kind == Kind::Replace) {
+                files.erase(step.first);
+            }
         }
-        const std::string aside =
-            Parent(path) + "/.Brisko2-aside-" + kPrivate + std::to_string(serial_++);
-        files[aside] = files[path];
-        files.erase(path);
-        return aside;
-    }
-    std::optional<std::string> KeepCopy(const std::string& path) override {
-        if (!files.contains(path) || Next() % 8 == 0) {
-            return std::nullopt;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            if (step->kind == Kind::Folder) {
+                RemoveFolder(step->first);
+            }
         }
-        const std::string kept =
-            Parent(path) + "/.Brisko2-aside-" + kPrivate + std::to_string(serial_++);
-        files[kept] = files[path];
-        return kept;
-    }
-    bool PutInPlace(const std::string& from, const std::string& to,
-                    std::wstring& problem) override {
-        // Only the way forward can fail; putting a kept file back is one
-        // rename within its folder.
-        const bool forward = from.find("staged-") != std::string::npos;
-        if (!files.contains(from) || folders.contains(to) || !folders.contains(Parent(to)) ||
-            (forward && Next() % 8 == 0)) {
-            problem = L"no";
-            return false;
-        }
-        files[to] = files[from];
-        files.erase(from);
-        return true;
+        problem = L"no";
+        return false;
     }
     bool Remove(const std::string& path) override { return files.erase(path) == 1; }
 
   private:
+    bool Exists(const std::string& path) const {
+        return files.contains(path) || folders.contains(path);
+    }
     static std::string Parent(const std::string& path) { return path.substr(0, path.rfind('/')); }
     unsigned char Next() {
         if (outcomes_.empty()) {

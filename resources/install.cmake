@@ -70,7 +70,7 @@ if(PLAKATO_TESTS)
   add_test(NAME check_languages COMMAND ${CMAKE_SOURCE_DIR}/tools/check-languages)
   add_test(NAME check_languages_faults
            COMMAND ${CMAKE_SOURCE_DIR}/tests/languages/check_languages_test ${CMAKE_SOURCE_DIR})
-  # A python start for each broken file: slow on a busy machine.
+  # Many runs of the check over broken copies: minutes on a busy machine.
   set_tests_properties(check_languages check_languages_faults PROPERTIES TIMEOUT 300)
 
   # An install into a temporary root and the Debian package, each run as a

@@ -13,3 +13,7 @@ class CPlakatoApp {
 };
 
 extern CPlakatoApp theApp;
+
+// SIGTERM, SIGINT and SIGHUP close the program in order, as the power tile
+// does: open dialogs end as with Cancel and the settings are saved.
+void CloseOnTerminationSignals();

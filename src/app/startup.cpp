@@ -8,6 +8,8 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "platform/files/file_exists.h"
+#include "platform/files/update_journal.h"
+#include "platform/text/codecs.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
 
@@ -164,7 +166,35 @@ bool PrepareRun() {
     return read;
 }
 
-bool SaveOptionValues() {
+bool SaveOptionValues(SettingsSaveProblem* problem) {
     WriteOptionValues();
-    return SaveSettings();
+    return SaveSettings(problem);
+}
+
+std::pair<std::wstring, std::wstring> SaveFailureMessage(const SettingsSaveProblem& problem) {
+    return {::GetText(4010), problem.path + L"\n" + problem.reason};
+}
+
+namespace {
+
+platform::UpdateRecovery interruptedUpdate = platform::UpdateRecovery::Nothing;
+
+}  // namespace
+
+void ResolveInterruptedUpdate() {
+    interruptedUpdate = platform::RecoverInterruptedUpdate(platform::ToUtf8(GetAppFolder()));
+}
+
+std::pair<std::wstring, std::wstring> InterruptedUpdateMessage() {
+    switch (interruptedUpdate) {
+        case platform::UpdateRecovery::Nothing:
+            break;
+        case platform::UpdateRecovery::Finished:
+            return {::GetText(4011), L""};
+        case platform::UpdateRecovery::Undone:
+            return {::GetText(4012), L""};
+        case platform::UpdateRecovery::Failed:
+            return {::GetText(4013), GetAppFolder()};
+    }
+    return {};
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/settings.h"
+
 // Primary language identifier of each language, by language number.
 extern const std::array<int, 27> LanguageCodes;
 
@@ -49,5 +51,17 @@ std::pair<std::wstring, std::wstring> UnreadFilesMessage();
 // when no template definitions file could be read; the list is then empty.
 bool PrepareRun();
 
-// Shutdown: the option values into the settings text, then the file.
-bool SaveOptionValues();
+// Shutdown: the option values into the settings text, then the file; why
+// it failed in `problem`.
+bool SaveOptionValues(SettingsSaveProblem* problem = nullptr);
+
+// What to tell the user when the settings could not be saved, as the
+// message box's title and message: the file and the reason.
+std::pair<std::wstring, std::wstring> SaveFailureMessage(const SettingsSaveProblem& problem);
+
+// Before anything else is read: an update a killed Brisko2 left half done
+// in the program's folder is finished or undone. Once per run.
+void ResolveInterruptedUpdate();
+// What to tell the user about it, as the message box's title and message;
+// an empty title when there was nothing to resolve.
+std::pair<std::wstring, std::wstring> InterruptedUpdateMessage();

@@ -1,5 +1,7 @@
 #include "config/settings.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "config/folders.h"
@@ -21,6 +23,40 @@ std::wstring loadedText;
 
 constexpr std::wstring_view kCrLf = L"\r\n";
 
+// The first place at or after `from` (and before `to`) where `text` matches
+// `folded` (already folded) without regard to the case of A-Z, or npos.
+// Searches in place: the settings text may be large, and a folded copy of
+// it for every lookup made a save quadratic.
+size_t FindFolded(std::wstring_view text, std::wstring_view folded, size_t from,
+                  size_t to = std::wstring_view::npos) {
+    to = std::min(to, text.size());
+    if (folded.empty() || from >= to || to - from < folded.size()) {
+        return std::wstring_view::npos;
+    }
+    const wchar_t first = folded[0];
+    const wchar_t firstUpper = first >= L'a' && first <= L'z' ? first - L'a' + L'A' : first;
+    const size_t last = to - folded.size();
+    for (size_t at = from; at <= last; ++at) {
+        if (first == firstUpper) {
+            // No letter: the library's search for one character is fast.
+            at = text.find(first, at);
+            if (at == std::wstring_view::npos || at > last) {
+                break;
+            }
+        } else if (text[at] != first && text[at] != firstUpper) {
+            continue;
+        }
+        size_t i = 1;
+        while (i < folded.size() && platform::FoldAZ(text[at + i]) == folded[i]) {
+            ++i;
+        }
+        if (i == folded.size()) {
+            return at;
+        }
+    }
+    return std::wstring_view::npos;
+}
+
 }  // namespace
 
 std::wstring GetSettingsPath() {
@@ -41,6 +77,13 @@ void LoadSettings() {
     // gives what could be read.
     std::wstring text;
     unread = ReadWholeTextFile(path, text) == TextFileRead::NotWhole;
+    if (unread) {
+        // An earlier run of the same kind kept its settings beside it.
+        std::wstring saved;
+        if (ReadWholeTextFile(SettingsNewPath(), saved) == TextFileRead::Whole) {
+            text = std::move(saved);
+        }
+    }
     SetLoadedSettingsText(std::move(text));
     loadedText = SettingsText;
 }
@@ -61,22 +104,41 @@ void SetLoadedSettingsText(std::wstring text) {
     loaded = true;
 }
 
-bool WriteSettingsFile(std::wstring_view path) {
+bool WriteSettingsFile(std::wstring_view path, std::wstring* error) {
     std::string bytes = "\xFF\xFE";
     bytes += platform::EncodeUtf16Le(SettingsText);
     bytes.append(2, '\0');
     platform::AtomicFileOptions options;
     // A user who keeps the file elsewhere and links it here keeps the link.
     options.followLink = true;
-    return platform::WriteFileAtomically(path, bytes, options);
+    platform::AtomicFile file(path, options);
+    if (file.Write(bytes) && file.Commit()) {
+        return true;
+    }
+    if (error) {
+        char buffer[256];
+        *error = file.ErrorNumber() != 0
+                     ? platform::FromUtf8(strerror_r(file.ErrorNumber(), buffer, sizeof buffer))
+                     : file.Error();
+    }
+    return false;
 }
 
-bool SaveSettings() {
-    if (!unread) {
-        return WriteSettingsFile(GetSettingsPath());
-    }
+bool SaveSettings(SettingsSaveProblem* problem) {
     // The file holds what this run could not read: it stays as it is.
-    return SettingsText == loadedText || WriteSettingsFile(SettingsNewPath());
+    if (unread && SettingsText == loadedText) {
+        return true;
+    }
+    const std::wstring path = unread ? SettingsNewPath() : GetSettingsPath();
+    std::wstring error;
+    if (WriteSettingsFile(path, &error)) {
+        return true;
+    }
+    if (problem) {
+        problem->path = path;
+        problem->reason = error;
+    }
+    return false;
 }
 
 #ifdef PLAKATO_TEST_HOOKS
@@ -90,11 +152,11 @@ void SetSettingsTextForTest(const std::wstring* text) {
 
 bool GetSettingRaw(std::wstring_view section, std::wstring_view key, std::wstring& value) {
     LoadSettings();
-    const std::wstring text = platform::FoldAZ(SettingsText);
+    const std::wstring_view text = SettingsText;
     const std::wstring header = platform::FoldAZ(L"[" + std::wstring(section) + L"]");
     const std::wstring pattern = platform::FoldAZ(std::wstring(kCrLf) + std::wstring(key) + L" = ");
 
-    const size_t p = text.find(header);
+    const size_t p = FindFolded(text, header, 0);
     if (p == std::wstring::npos) {
         return false;
     }
@@ -103,7 +165,7 @@ bool GetSettingRaw(std::wstring_view section, std::wstring_view key, std::wstrin
     if (e == std::wstring::npos) {
         e = text.size() - 1;
     }
-    const size_t k = text.find(pattern, p);
+    const size_t k = FindFolded(text, pattern, p, e + pattern.size() - 1);
     if (k == std::wstring::npos || k >= e) {
         return false;
     }
@@ -126,7 +188,7 @@ void SetSettingRaw(std::wstring_view value, std::wstring_view section, std::wstr
     std::erase_if(cleanValue, [](wchar_t c) { return c == L'\r' || c == L'\n'; });
 
     const std::wstring header = L"[" + std::wstring(section) + L"]";
-    size_t p = platform::FoldAZ(SettingsText).find(platform::FoldAZ(header));
+    size_t p = FindFolded(SettingsText, platform::FoldAZ(header), 0);
     if (p == std::wstring::npos) {
         if (SettingsText.size() >= 2 && !SettingsText.ends_with(kCrLf)) {
             SettingsText += kCrLf;
@@ -151,12 +213,13 @@ void SetSettingRaw(std::wstring_view value, std::wstring_view section, std::wstr
     const std::wstring spaced = foldedKey + L" =";
     size_t insertAt = std::wstring::npos;
     for (;;) {
-        const std::wstring text = platform::FoldAZ(SettingsText);
-        size_t e = text.find(L"\r\n[", a);
+        size_t e = SettingsText.find(L"\r\n[", a);
         if (e == std::wstring::npos) {
-            e = text.size() - 1;
+            e = SettingsText.size() - 1;
         }
-        const size_t r = std::min(text.find(tight, a), text.find(spaced, a));
+        // Only a match that starts before the section's end counts.
+        const size_t r = std::min(FindFolded(SettingsText, tight, a, e + tight.size() - 1),
+                                  FindFolded(SettingsText, spaced, a, e + spaced.size() - 1));
         if (r == std::wstring::npos || r >= e) {
             break;
         }

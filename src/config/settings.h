@@ -12,20 +12,27 @@ extern std::wstring SettingsText;
 void LoadSettings();
 // The text of a settings file, line ends made CR LF, as the loaded text.
 void SetLoadedSettingsText(std::wstring text);
+// Why a save failed, for the user: the file and the system's reason.
+struct SettingsSaveProblem {
+    std::wstring path;
+    std::wstring reason;
+};
 // Writes the text back through a temporary file. False when it could not be
-// written; the old file is then as it was. A settings file that could not
-// be read whole is never replaced: the text goes to SettingsNewPath(), and
-// only when the run changed it. A settings file that is a symbolic link is
-// written through to where it leads.
-bool SaveSettings();
+// written, with the file and the reason in `problem`; the old file is then
+// as it was. A settings file that could not be read whole is never
+// replaced: the text goes to SettingsNewPath(), and only when the run
+// changed it. A settings file that is a symbolic link is written through to
+// where it leads.
+bool SaveSettings(SettingsSaveProblem* problem = nullptr);
 // True when the settings file is there but could not be read whole (see
-// ReadWholeTextFile); the user is told, and it is kept as it is.
+// ReadWholeTextFile); the user is told, and it is kept as it is. The values
+// then come from SettingsNewPath() when that file can be read whole.
 bool SettingsFileUnread();
 // Where the settings go when the file could not be read: beside it, with
 // ".new" added to its name.
 std::wstring SettingsNewPath();
-// FF FE, the text as UTF-16LE, one NUL.
-bool WriteSettingsFile(std::wstring_view path);
+// FF FE, the text as UTF-16LE, one NUL. The reason of a failure in `error`.
+bool WriteSettingsFile(std::wstring_view path, std::wstring* error = nullptr);
 // Where the settings live: the documents folder for an installed program,
 // else beside it.
 std::wstring GetSettingsPath();

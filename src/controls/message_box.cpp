@@ -1,6 +1,7 @@
 #include "controls/message_box.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "config/language_table.h"
 #include "controls/owner_drawn.h"
@@ -52,8 +53,15 @@ bool CModernUIMessageBox::OnInitDialog() {
     Dialog::OnInitDialog();
     ReadImageResource(m_logo, L"IDP_PLAKATO_WHITE_MEDIUM", L"PNG", 4);
 
+    // Each message line past the first makes the band taller by about one
+    // line of the message font (a point is 4/3 pixels at 96 dots per inch,
+    // a line half as high again), the buttons moving down with it.
+    const std::wstring_view message = std::wstring_view(m_message).substr(
+        0, m_message.ends_with(L'\n') ? m_message.size() - 1 : m_message.size());
+    const int extraLines = static_cast<int>(std::count(message.begin(), message.end(), L'\n'));
+    const int extra = extraLines * ScaledFontSize(120) * 4 / 30 * 3 / 2;
     Size screen = platform::ScreenSize();
-    int boxHeight = WindowRect().height();
+    int boxHeight = WindowRect().height() + extra;
     Move(Rect::from_size(0, screen.height / 2 - boxHeight / 2, screen.width, boxHeight));
     BringToTop();
 
@@ -67,8 +75,8 @@ bool CModernUIMessageBox::OnInitDialog() {
     m_titleFont = platform::Font::FromPointSize(ScaledFontSize(220), L"Segoe UI Light");
     m_messageFont = platform::Font::FromPointSize(ScaledFontSize(120), L"Segoe UI");
 
-    Rect r1 = m_button1.WindowRect();
-    Rect r2 = m_button2.WindowRect();
+    const Rect r1 = m_button1.WindowRect().translated(0, extra);
+    const Rect r2 = m_button2.WindowRect().translated(0, extra);
     if (m_type == 0) {
         m_button2.Show(false);
         m_button1.Move(
@@ -97,11 +105,26 @@ bool CModernUIMessageBox::OnEraseBackground(DeviceContext& target) {
         Rect titleRect{x, 20, x + title.width, 20 + title.height};
         dc.DrawText(m_title, titleRect, 0);
 
+        // One line of the message under the other, each whole: a message
+        // may name files on lines of their own.
         dc.SelectFont(m_messageFont);
-        Size message = dc.GetTextExtent(m_message);
         int top = 20 + title.height + 10;
-        Rect messageRect{x, top, x + message.width, top + message.height};
-        dc.DrawText(m_message, messageRect, 0);
+        size_t start = 0;
+        while (start <= m_message.size()) {
+            size_t end = m_message.find(L'\n', start);
+            if (end == std::wstring::npos) {
+                end = m_message.size();
+            }
+            const std::wstring line = m_message.substr(start, end - start);
+            start = end + 1;
+            if (line.empty() && start > m_message.size()) {
+                break;
+            }
+            Size extent = dc.GetTextExtent(line.empty() ? std::wstring(L" ") : line);
+            Rect lineRect{x, top, x + extent.width, top + extent.height};
+            dc.DrawText(line, lineRect, 0);
+            top += extent.height;
+        }
     });
     return true;
 }

@@ -3,13 +3,42 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/files/update_journal.h"
 #include "platform/net/site_settings.h"
 #include "platform/text/codecs.h"
+#include "platform/text/format.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"
 #include "updater/modes.h"
 #include "updater/relaunch.h"
 #include "updater/update_script.h"
+
+namespace {
+
+void TellRecovery(const UpdaterRun& run, platform::UpdateRecovery recovery) {
+    switch (recovery) {
+        case platform::UpdateRecovery::Nothing:
+            return;
+        case platform::UpdateRecovery::Finished:
+            run.box->Show(L"An update that was interrupted has been completed.", BoxButtons::Ok,
+                          BoxIcon::Information);
+            return;
+        case platform::UpdateRecovery::Undone:
+            run.box->Show(
+                L"An update that was interrupted has been undone: the previous "
+                L"version is in place.",
+                BoxButtons::Ok, BoxIcon::Information);
+            return;
+        case platform::UpdateRecovery::Failed:
+            run.box->Show(platform::Format(L"An update that was interrupted could not be "
+                                           L"completed or undone. Its files stay in %s.",
+                                           run.appFolder),
+                          BoxButtons::Ok, BoxIcon::Exclamation);
+            return;
+    }
+}
+
+}  // namespace
 
 bool CBriskoApp::InitInstance() {
     UpdaterRun run;
@@ -22,8 +51,10 @@ bool CBriskoApp::InitInstance() {
 
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs_));
 
-    // What a killed run left: a half-done swap, which may have left either
-    // product without its executable for the moment, and temporary files.
+    // What a killed run left: an update half committed, a half-done swap,
+    // which may have left either product without its executable for the
+    // moment, and temporary files.
+    TellRecovery(run, platform::RecoverInterruptedUpdate(platform::ToUtf8(run.appFolder)));
     for (ProductProfile profile : {PlakatoProfile(), TalvikProfile()}) {
         run.profile = profile;
         ResolveInterruptedRestore(run);

@@ -71,16 +71,23 @@ int DownloadDeadlineMs(bool script) {
     return script ? kScriptDeadlineMs : kFileDeadlineMs;
 }
 
+// One client for the whole run: every download goes over the same
+// connection to the update server while the server keeps it open.
+platform::HttpClient& Client() {
+    static platform::HttpClient client;
+    return client;
+}
+
 int DownloadFile(const std::wstring& host, const std::wstring& object,
                  const std::wstring& localPath, std::uint64_t maxBytes, int deadlineMs) {
     platform::HttpRequest request = UpdaterRequest(host, object, deadlineMs);
     request.maxBodyBytes = maxBytes;
-    platform::HttpClient client;
-    return Status(client.GetToFile(request, localPath));
+    return Status(Client().GetToFile(request, localPath));
 }
 
-int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd) {
-    platform::HttpClient client;
-    return Status(
-        client.GetToDescriptor(UpdaterRequest(host, object, DownloadDeadlineMs(false)), fd));
+int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd,
+                         std::uint64_t maxBytes) {
+    platform::HttpRequest request = UpdaterRequest(host, object, DownloadDeadlineMs(false));
+    request.maxBodyBytes = maxBytes;
+    return Status(Client().GetToDescriptor(request, fd));
 }

@@ -30,5 +30,7 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
                  int deadlineMs = DownloadDeadlineMs(false));
 
 // The same into the open file `fd`; after any result but 200 the file's
-// content is of no use.
-int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd);
+// content is of no use. A body announced or running longer than `maxBytes`
+// (0: no bound) gives 999 before or as soon as it passes the bound.
+int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd,
+                         std::uint64_t maxBytes = 0);

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/update_journal.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ bool HasPrivateForm(std::string_view name, std::string_view prefix) {
     return true;
 }
 
-void RemoveIn(int folderFd, int depth) {
+void RemoveIn(int folderFd, const std::string& path, const std::set<std::string>& keep, int depth) {
     DIR* dir = fdopendir(folderFd);
     if (!dir) {
         close(folderFd);
@@ -54,7 +56,8 @@ void RemoveIn(int folderFd, int depth) {
         }
         if (S_ISDIR(info.st_mode)) {
             folders.emplace_back(name);
-        } else if (IsLeftoverName(name)) {
+        } else if (IsLeftoverName(name) && !keep.contains(path + "/" + entry->d_name) &&
+                   name != platform::kUpdateJournalName) {
             unlinkat(dirfd(dir), entry->d_name, 0);
         }
     }
@@ -63,7 +66,7 @@ void RemoveIn(int folderFd, int depth) {
             const int fd =
                 openat(dirfd(dir), folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd >= 0) {
-                RemoveIn(fd, depth + 1);
+                RemoveIn(fd, path + "/" + folder, keep, depth + 1);
             }
         }
     }
@@ -101,8 +104,9 @@ bool IsLeftoverName(std::string_view name) {
 }
 
 void RemoveLeftovers(const std::string& folder) {
+    const std::set<std::string> keep = platform::FilesNamedByJournal(folder);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        RemoveIn(fd, 0);
+        RemoveIn(fd, folder, keep, 0);
     }
 }

@@ -22,5 +22,6 @@ std::string PrivateName(const std::string& folder, PrivatePurpose purpose);
 // templates.
 bool IsLeftoverName(std::string_view name);
 
-// Removes every leftover file in `folder` and the folders below it.
+// Removes every leftover file in `folder` and the folders below it, but
+// those an update journal still names (it has not been resolved yet).
 void RemoveLeftovers(const std::string& folder);

@@ -6,11 +6,13 @@
 #include "updater/brisko_app.h"
 #include "updater/command_line.h"
 #include "updater/gtk_message_box.h"
+#include "updater/termination.h"
 #ifdef PLAKATO_TEST_HOOKS
 #include "updater/scripted_message_box.h"
 #endif
 
 int main(int argc, char** argv) {
+    CatchTermination();
     std::unique_ptr<UpdaterMessageBox> box = std::make_unique<GtkUpdaterMessageBox>();
 #ifdef PLAKATO_TEST_HOOKS
     // Tests answer the boxes from a list and read back what they showed.

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/test_stop.h"
+#include "platform/files/update_journal.h"
 #include "platform/process/elf_check.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
@@ -13,7 +15,6 @@
 #include "updater/file_ops.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"
-#include "updater/test_stop.h"
 
 namespace {
 
@@ -128,7 +129,6 @@ void RunHotfix(const UpdaterRun& run) {
 void RunRestore(const UpdaterRun& run) {
     const std::string executable = InFolder(run, run.profile.executable);
     const std::string backup = InFolder(run, run.profile.backup);
-    const std::string parked = InFolder(run, run.profile.backup2);
     if (!Exists(backup)) {
         return;
     }
@@ -142,19 +142,21 @@ void RunRestore(const UpdaterRun& run) {
         StopHereForTest("restore-swapped");
         return;
     }
-    // A file system without the swap in one step: every state on the way
-    // still has an executable, and the parked name tells the next run where
-    // it stopped.
-    if (link(executable.c_str(), parked.c_str()) != 0) {
+    // A file system without the swap in one step: a journalled commit that
+    // keeps an executable in place at every moment. The current one waits
+    // under a private name (not the fixed parking name, which a stale file
+    // may hold) until it becomes the backup.
+    const std::string parkedPrivately =
+        PrivateName(platform::ToUtf8(run.appFolder), PrivatePurpose::Aside);
+    if (parkedPrivately.empty()) {
         return;
     }
-    StopHereForTest("restore-parked");
-    if (rename(backup.c_str(), executable.c_str()) != 0) {
-        unlink(parked.c_str());
-        return;
-    }
-    StopHereForTest("restore-moved");
-    rename(parked.c_str(), backup.c_str());
+    using Kind = platform::UpdateStep::Kind;
+    platform::UpdateCommit swap(platform::ToUtf8(run.appFolder),
+                                {{Kind::Swap, backup, executable, parkedPrivately},
+                                 {Kind::Rename, parkedPrivately, backup, {}}});
+    std::wstring ignored;
+    swap.Run(ignored);
 }
 
 void ResolveInterruptedRestore(const UpdaterRun& run) {

@@ -4,7 +4,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
 
 #include "platform/process/elf_check.h"
 #include "platform/text/codecs.h"
@@ -14,6 +20,7 @@
 #include "updater/file_ops.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"
+#include "updater/termination.h"
 
 namespace {
 
@@ -46,6 +53,36 @@ std::wstring Wide(const std::string& path) {
     return platform::FromUtf8(path);
 }
 
+// Nothing applied: the staged files and made folders go.
+void DropStaged(const std::vector<platform::UpdateStep>& steps) {
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (step->kind == platform::UpdateStep::Kind::Replace) {
+            unlink(step->first.c_str());
+        } else if (step->kind == platform::UpdateStep::Kind::Folder) {
+            rmdir(step->first.c_str());
+        }
+    }
+}
+
+// What a download into `folder` may take: the file system's free space but
+// a margin, and never more than a bound no file of ours comes near.
+std::uint64_t DownloadRoom(const std::string& folder) {
+    constexpr std::uint64_t kMargin = std::uint64_t{64} << 20;
+    constexpr std::uint64_t kMostBytes = std::uint64_t{1} << 30;
+    struct statvfs fs;
+    if (statvfs(folder.c_str(), &fs) != 0) {
+        return kMostBytes;
+    }
+    std::uint64_t free = std::uint64_t{fs.f_bavail} * fs.f_frsize;
+#ifdef PLAKATO_TEST_HOOKS
+    // Tests give the room itself, margin already taken off.
+    if (const char* room = std::getenv("PLAKATO_TEST_DOWNLOAD_ROOM")) {
+        free = std::strtoull(room, nullptr, 10) + kMargin;
+    }
+#endif
+    return free <= kMargin ? 0 : std::min(free - kMargin, kMostBytes);
+}
+
 }  // namespace
 
 std::optional<std::string> RealScriptFiles::Confine(std::wstring_view path) {
@@ -70,6 +107,13 @@ bool RealScriptFiles::Stage(const std::wstring& object, const std::string& targe
     }
     executable = executable || IsExecutableFile(target);
 
+    const std::wstring address = run_.host + run_.profile.basePath + object;
+    const std::uint64_t room = DownloadRoom(FolderOf(target));
+    if (room == 0) {
+        problem =
+            platform::Format(L"%s\n\rNot enough free space in %s", address, Wide(FolderOf(target)));
+        return false;
+    }
     int fd = -1;
     staged = MakePrivateFile(FolderOf(target), PrivatePurpose::Staged, fd);
     if (staged.empty()) {
@@ -77,8 +121,7 @@ bool RealScriptFiles::Stage(const std::wstring& object, const std::string& targe
             platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(errno));
         return false;
     }
-    const std::wstring address = run_.host + run_.profile.basePath + object;
-    const int status = DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd);
+    const int status = DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd, room);
     bool ok = status == 200;
     if (status == 999) {
         problem = LastDownloadError;
@@ -104,63 +147,31 @@ bool RealScriptFiles::Stage(const std::wstring& object, const std::string& targe
     return ok;
 }
 
-bool RealScriptFiles::Exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-bool RealScriptFiles::Rename(const std::string& from, const std::string& to) {
-    return RenameNoReplace(from, to);
-}
-
-bool RealScriptFiles::Copy(const std::string& from, const std::string& to) {
-    return CopyNoReplace(from, to);
-}
-
-std::optional<std::string> RealScriptFiles::SetAside(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        return std::nullopt;
+bool RealScriptFiles::Commit(std::vector<platform::UpdateStep> steps, std::wstring& problem) {
+    // Every old file gets a private name of its own before the journal
+    // names it.
+    std::set<std::string> taken;
+    for (platform::UpdateStep& step : steps) {
+        const std::string& old =
+            step.kind == platform::UpdateStep::Kind::Replace ? step.second : step.first;
+        if (step.kind != platform::UpdateStep::Kind::Replace &&
+            step.kind != platform::UpdateStep::Kind::Delete) {
+            continue;
+        }
+        for (int attempt = 0; step.aside.empty() || taken.contains(step.aside); ++attempt) {
+            step.aside = PrivateName(FolderOf(old), PrivatePurpose::Aside);
+            if (step.aside.empty() || attempt == kNameAttempts) {
+                problem = platform::Format(L"Unable to replace %s: %s", Wide(old),
+                                           GetSystemErrorText(errno));
+                DropStaged(steps);
+                return false;
+            }
+        }
+        taken.insert(step.aside);
     }
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string aside = PrivateName(FolderOf(path), PrivatePurpose::Aside);
-        if (aside.empty()) {
-            return std::nullopt;
-        }
-        if (RenameNoReplace(path, aside)) {
-            return aside;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> RealScriptFiles::KeepCopy(const std::string& path) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string kept = PrivateName(FolderOf(path), PrivatePurpose::Aside);
-        if (kept.empty()) {
-            return std::nullopt;
-        }
-        // A second name costs nothing; a file system without them gets a copy.
-        if (link(path.c_str(), kept.c_str()) == 0 || CopyNoReplace(path, kept)) {
-            return kept;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-bool RealScriptFiles::PutInPlace(const std::string& from, const std::string& to,
-                                 std::wstring& problem) {
-    if (rename(from.c_str(), to.c_str()) == 0) {
-        return true;
-    }
-    problem = platform::Format(L"Unable to replace %s: %s", Wide(to), GetSystemErrorText(errno));
-    return false;
+    CommitRunning running;
+    platform::UpdateCommit commit(platform::ToUtf8(run_.appFolder), std::move(steps));
+    return commit.Run(problem, &CommitRunning::TerminationRequested);
 }
 
 bool RealScriptFiles::Remove(const std::string& path) {

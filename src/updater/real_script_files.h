@@ -13,12 +13,7 @@ class RealScriptFiles : public ScriptFiles {
     void RemoveFolder(const std::string& folder) override;
     bool Stage(const std::wstring& object, const std::string& target, bool executable,
                std::string& staged, std::wstring& problem) override;
-    bool Exists(const std::string& path) override;
-    bool Rename(const std::string& from, const std::string& to) override;
-    bool Copy(const std::string& from, const std::string& to) override;
-    std::optional<std::string> SetAside(const std::string& path) override;
-    std::optional<std::string> KeepCopy(const std::string& path) override;
-    bool PutInPlace(const std::string& from, const std::string& to, std::wstring& problem) override;
+    bool Commit(std::vector<platform::UpdateStep> steps, std::wstring& problem) override;
     bool Remove(const std::string& path) override;
 
   private:

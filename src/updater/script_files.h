@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/files/update_journal.h"
 
 class ScriptFiles {
   public:
@@ -25,18 +28,9 @@ class ScriptFiles {
     virtual bool Stage(const std::wstring& object, const std::string& target, bool executable,
                        std::string& staged, std::wstring& problem) = 0;
 
-    virtual bool Exists(const std::string& path) = 0;
-    // Both fail when `to` exists.
-    virtual bool Rename(const std::string& from, const std::string& to) = 0;
-    virtual bool Copy(const std::string& from, const std::string& to) = 0;
-    // Moves a file (not a folder) out of the way under a private name beside
-    // it; that name, or nothing when there is no such file or it cannot move.
-    virtual std::optional<std::string> SetAside(const std::string& path) = 0;
-    // A private name beside the file for the same content, the file staying
-    // where it is; nothing when none can be made.
-    virtual std::optional<std::string> KeepCopy(const std::string& path) = 0;
-    // Puts `from` in the place of `to`, replacing what is there in one step.
-    virtual bool PutInPlace(const std::string& from, const std::string& to,
-                            std::wstring& problem) = 0;
+    // Runs the update's steps all together (platform::UpdateCommit): the
+    // whole update, or none of it and false with the reason in `problem`.
+    // The steps come without their private names; the files choose them.
+    virtual bool Commit(std::vector<platform::UpdateStep> steps, std::wstring& problem) = 0;
     virtual bool Remove(const std::string& path) = 0;
 };

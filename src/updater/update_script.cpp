@@ -12,6 +12,7 @@
 #include "updater/real_script_files.h"
 #include "updater/script_line.h"
 #include "updater/staged_update.h"
+#include "updater/termination.h"
 #include "updater/text_file.h"
 
 namespace {
@@ -68,6 +69,8 @@ class ScriptWalk {
         }
         std::wstring problem;
         if (!update_.Commit(problem)) {
+            // Asked to end: the commit undid itself, the signal ends the run.
+            CommitRunning::EndIfTerminationRequested();
             run_.box->Show(problem + L"\n\rThe update was undone.", BoxButtons::Ok,
                            BoxIcon::Exclamation);
             return ScriptOutcome::Undone;
@@ -86,35 +89,41 @@ class ScriptWalk {
         if (action == Action::None) {
             return true;
         }
-        const std::optional<std::string> second = files_.Confine(line->second);
+        // An empty argument names nothing: the line does nothing.
+        const bool needsSecond = action != Action::Delete;
+        if (line->first.empty() || (needsSecond && line->second.empty())) {
+            return true;
+        }
+        const std::optional<std::string> second =
+            needsSecond ? files_.Confine(line->second) : std::nullopt;
         if (action == Action::Replace) {
             if (!IsServerObjectName(line->first) || !second) {
                 Refuse(text);
                 return true;
             }
-            return Replace(line->first, line->second, *second);
+            return Replace(line->first, *second);
         }
-        if (!files_.Confine(line->first) || (action != Action::Delete && !second)) {
+        const std::optional<std::string> first = files_.Confine(line->first);
+        if (!first || (needsSecond && !second)) {
             Refuse(text);
             return true;
         }
         switch (action) {
             case Action::Rename:
-                update_.AddRename(line->first, line->second);
+                update_.AddRename(*first, *second);
                 break;
             case Action::Copy:
-                update_.AddCopy(line->first, line->second);
+                update_.AddCopy(*first, *second);
                 break;
             default:
-                update_.AddDelete(line->first);
+                update_.AddDelete(*first);
                 break;
         }
         return true;
     }
 
     // Downloads the replacement beside its target; false after Abort.
-    bool Replace(const std::wstring& source, const std::wstring& targetText,
-                 const std::string& target) {
+    bool Replace(const std::wstring& source, const std::string& target) {
         const size_t slash = target.rfind('/');
         if (slash != std::string::npos && slash > 0) {
             // One level only, as the script expects.
@@ -127,7 +136,7 @@ class ScriptWalk {
             std::string staged;
             std::wstring problem;
             if (files_.Stage(source, target, IsProgramName(target, run_), staged, problem)) {
-                update_.AddReplace(staged, targetText, target);
+                update_.AddReplace(staged, target);
                 return true;
             }
             switch (run_.box->Show(problem, BoxButtons::AbortRetryIgnore, BoxIcon::Information)) {

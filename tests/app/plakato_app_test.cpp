@@ -3,6 +3,7 @@
 #include "app/plakato_app.h"
 #include "controls/message_box.h"
 #include "main_window_fixture.h"
+#include "platform/files/atomic_file.h"
 
 namespace {
 
@@ -79,6 +80,34 @@ TEST_F(AppTest, WithoutTemplatesItSaysSoAndRunsWithAnEmptyList) {
         EXPECT_FALSE(d.m_paper.m_trayMode);
     });
     EXPECT_EQ(title, L"No configuration file found. Please Reinstall Plakato.");
+}
+
+// A save that fails at exit is told in one box naming the file and the
+// reason; the old file stays byte for byte.
+TEST_F(AppTest, ASaveThatFailsIsToldOnceAtExit) {
+    folder_.WriteBytes("Defaults.dat", "[Front]\r\nSIZE = 120, 120\r\n");
+    const std::string old = "[Options]\r\nAutoDetectFormat = 0\r\n";
+    folder_.WriteBytes("Plakato.cfg", old);
+    SetSettingsTextForTest(nullptr);
+    std::vector<std::pair<std::wstring, std::wstring>> boxes;
+    host_->ScriptModal([&](platform::Window& w) {
+        auto& d = static_cast<CMainDialog&>(w);
+        // The disk fills while the program runs.
+        platform::FailAtomicWritesForTest(ENOSPC);
+        d.EndDialog(platform::kIdOk);
+    });
+    host_->ScriptModal([&](platform::Window& w) {
+        auto& box = static_cast<CModernUIMessageBox&>(w);
+        boxes.emplace_back(box.m_title, box.m_message);
+        box.EndDialog(1);
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(theApp.ExitInstance(), 0);
+    platform::FailAtomicWritesForTest(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, L"Your settings could not be saved.");
+    EXPECT_EQ(boxes[0].second, folder_.Path("Plakato.cfg") + L"\nNo space left on device");
+    EXPECT_EQ(folder_.ReadBytes("Plakato.cfg"), old);
 }
 
 }  // namespace

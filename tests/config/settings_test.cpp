@@ -1,13 +1,16 @@
 #include "config/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "config/folders.h"
+#include "platform/files/atomic_file.h"
 #include "platform/text/codecs.h"
 #include "tests/platform/files/temp_folder.h"
 
@@ -254,6 +257,78 @@ TEST_F(Settings, AFailedSaveIsReportedAndKeepsTheOldFile) {
 
     SetAppFolderForTest(folder.Path("missing"));
     EXPECT_FALSE(SaveSettings());
+}
+
+// A save that cannot be written says which file and why, and leaves the old
+// file byte for byte. The file systems are real ones where the test may mount
+// them (a small tmpfs, then the same read-only); elsewhere the test build's
+// write fault stands in.
+TEST_F(Settings, ASaveIntoAFullOrReadOnlyFileSystemKeepsTheOldFile) {
+    const std::string old = "\xFF\xFE" + platform::EncodeUtf16Le(L"[Options]\r\nLanguage = 1\r\n");
+    const std::string place = folder.native() + "/mounted";
+    std::filesystem::create_directory(place);
+    const bool mounted = mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") == 0;
+    SetAppFolderForTest(folder.Path("mounted"));
+    const std::wstring path = folder.Path("mounted") + L"/Plakato.cfg";
+    const struct {
+        const char* what;
+        int fault;  // for the fault hook when nothing can be mounted
+        std::wstring reason;
+    } cases[] = {
+        {"full", ENOSPC, L"No space left on device"},
+        {"read-only", EROFS, L"Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (mounted && c.fault == EROFS) {
+            ASSERT_EQ(mount(nullptr, place.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        } else {
+            std::ofstream(place + "/Plakato.cfg", std::ios::binary) << old;
+        }
+        SetSettingsTextForTest(nullptr);
+        EXPECT_EQ(GetSettingInt(L"Options", L"Language", 9), 1);
+        // Larger than the whole file system.
+        SetSettingString(L"Options", L"Notes", std::wstring(100000, L'x'));
+        if (!mounted) {
+            platform::FailAtomicWritesForTest(c.fault);
+        }
+        SettingsSaveProblem problem;
+        EXPECT_FALSE(SaveSettings(&problem));
+        platform::FailAtomicWritesForTest(0);
+        EXPECT_EQ(problem.path, path);
+        EXPECT_EQ(problem.reason, c.reason);
+        EXPECT_EQ(folder.ReadBytes("mounted/Plakato.cfg"), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(place),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+    if (mounted) {
+        umount2(place.c_str(), MNT_DETACH);
+    }
+}
+
+// An unreadable settings file stays as it is; the values of the run before
+// that went to Plakato.cfg.new come back from there, and go there again.
+TEST_F(Settings, AnUnreadableFileGivesWayToTheNewOne) {
+    // A NUL in the middle: not a whole text.
+    const std::string unreadable = "[Options]\nLanguage = 1\n\0\0more\n"s;
+    folder.WriteBytes("Plakato.cfg", unreadable);
+    folder.WriteBytes("Plakato.cfg.new",
+                      "\xFF\xFE" + platform::EncodeUtf16Le(L"[Options]\r\nLanguage = 5\r\n"));
+    EXPECT_TRUE(SettingsFileUnread());
+    EXPECT_EQ(GetSettingInt(L"Options", L"Language", 9), 5);
+    SetSettingInt(L"Options", L"Language", 6);
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(folder.ReadBytes("Plakato.cfg"), unreadable);
+    SetSettingsTextForTest(nullptr);
+    EXPECT_EQ(GetSettingInt(L"Options", L"Language", 9), 6);
+    EXPECT_TRUE(SettingsFileUnread());
+
+    // Without a readable new file the run starts from what could be read.
+    std::filesystem::remove(folder.NativePath("Plakato.cfg.new"));
+    std::filesystem::create_directory(folder.NativePath("Plakato.cfg.new"));
+    SetSettingsTextForTest(nullptr);
+    EXPECT_EQ(GetSettingInt(L"Options", L"Language", 9), 1);
 }
 
 }  // namespace

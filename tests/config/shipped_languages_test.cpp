@@ -39,7 +39,7 @@ class ShippedLanguages : public testing::Test {
 };
 
 TEST_F(ShippedLanguages, TheBuiltInEnglishTextsAreThoseTheyAreTranslatedFrom) {
-    ASSERT_EQ(english.size(), 142u);
+    ASSERT_EQ(english.size(), 146u);
     int builtIn = 0;
     for (int id : table.m_textIds) {
         const std::wstring text = table.GetText(id);
@@ -50,7 +50,7 @@ TEST_F(ShippedLanguages, TheBuiltInEnglishTextsAreThoseTheyAreTranslatedFrom) {
         ASSERT_TRUE(english.count(id)) << id;
         EXPECT_EQ(text, english.at(id)) << id;
     }
-    EXPECT_EQ(builtIn, 29);
+    EXPECT_EQ(builtIn, 33);
 }
 
 TEST_F(ShippedLanguages, EveryLanguageHasEveryTextWithTheEnglishConversions) {
@@ -71,7 +71,7 @@ TEST_F(ShippedLanguages, EveryLanguageHasEveryTextWithTheEnglishConversions) {
         EXPECT_EQ(table.GetFormatText(7048), table.GetText(7048)) << name;
         EXPECT_NE(table.GetText(1003), english.at(1003)) << name;
         // The messages of our own are translated too.
-        for (int id : {4012, 6009, 7048}) {
+        for (int id : {4014, 6009, 7048}) {
             EXPECT_NE(table.GetText(id), english.at(id)) << name << " " << id;
         }
     }

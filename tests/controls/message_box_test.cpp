@@ -107,11 +107,20 @@ TEST_F(MessageBoxTest, DarkBandWithLogoTitleAndMessage) {
         ASSERT_FALSE(title.is_empty());
         EXPECT_NEAR((title.left + title.right) / 2.0, 960, 6);
         EXPECT_GE(title.top, 20);
+        // Each message line is drawn whole, the second under the first: the
+        // band is taller by a line than its template's 211.
+        const int height = w.WindowRect().height();
+        EXPECT_GT(height, 211);
+        Rect message =
+            testing_controls::FindColor(host, w, {200, title.bottom + 2, 1720, height}, 0xFFFFFF);
+        ASSERT_FALSE(message.is_empty());
+        // Two lines of a 12-point face: more than one line's 16 pixels.
+        EXPECT_GT(message.height(), 24);
         // The logo is white too and sits at x 20, vertically centred.
-        Rect logo = testing_controls::FindColor(host, w, {0, 0, 200, 211}, 0xFFFFFF);
+        Rect logo = testing_controls::FindColor(host, w, {0, 0, 200, height}, 0xFFFFFF);
         ASSERT_FALSE(logo.is_empty());
         EXPECT_GE(logo.left, 20);
-        EXPECT_NEAR((logo.top + logo.bottom) / 2.0, 105, 3);
+        EXPECT_NEAR((logo.top + logo.bottom) / 2.0, height / 2.0, 3);
         host.SavePng(w, std::string(PLAKATO_BIN_DIR) + "/../message_box_offscreen.png");
         host.Key(w, platform::kKeyReturn);
     });

@@ -31,7 +31,9 @@ given host names (plus localhost and 127.0.0.1). Files in DIR:
   ports         "https PORT\nhttp PORT\n", written once both ports listen
   requests.log  one block per request, written before it is answered:
                   "TIME SCHEME REQUEST-LINE\n" (TIME in seconds since the
-                  epoch), each header line as received, then an empty line
+                  epoch), each header line as received, the line
+                  "X-Loopback-Peer: PORT" with the client's port, then an
+                  empty line
 
 The server stops by itself after --lifetime seconds (default 120), or as soon
 as the process that started it has ended.
@@ -89,9 +91,14 @@ class State:
 def make_handler(state, scheme):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        # Headers and body go out in separate writes; without this a kept-alive
+        # connection waits for the client's delayed acknowledgement each time.
+        disable_nagle_algorithm = True
 
         def do_GET(self):
             header_lines = ["%s: %s" % (k, v) for k, v in self.headers.items()]
+            # The client's port tells the tests which requests shared a connection.
+            header_lines.append("X-Loopback-Peer: %d" % self.client_address[1])
             state.log(scheme, self.requestline, header_lines)
             response = state.response_for(self.path)
             delay = float(response.get("delay", 0))

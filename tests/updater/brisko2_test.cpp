@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testservers::Reply;
+using testservers::Response;
 
 double Now() {
     using namespace std::chrono;
@@ -68,7 +69,8 @@ class Brisko2Test : public ::testing::Test {
         testservers::LoopbackServer::ClearHookEnvironment();
         for (const char* name : {"TMPDIR", "PLAKATO_TEST_BOX_LOG", "PLAKATO_TEST_BOX_ANSWERS",
                                  "PKEXEC_UID", "PLAKATO_TEST_WAIT_MS", "PLAKATO_TEST_STOP_AT",
-                                 "PLAKATO_TEST_NO_EXCHANGE", "PLAKATO_TEST_DOWNLOAD_DEADLINE_MS"}) {
+                                 "PLAKATO_TEST_NO_EXCHANGE", "PLAKATO_TEST_DOWNLOAD_DEADLINE_MS",
+                                 "PLAKATO_TEST_FAIL_PATH", "PLAKATO_TEST_DOWNLOAD_ROOM"}) {
             unsetenv(name);
         }
     }
@@ -76,6 +78,10 @@ class Brisko2Test : public ::testing::Test {
     // A fresh installation holding only Brisko2, an empty temp folder and no
     // boxes or marker yet.
     void Reinstall() {
+        // A product the last run started may still be about to note itself.
+        if (descendants_ >= 0) {
+            EXPECT_TRUE(AllStartedProgramsEnded());
+        }
         fs::remove_all(app_);
         fs::remove_all(root_.path() / "tmp");
         fs::remove(root_.path() / "boxes");
@@ -220,6 +226,8 @@ TEST_F(Brisko2Test, UpdateAppliesTheScriptAfterTwoSecondsAndRelaunches) {
     EXPECT_EQ(requests[0].Path(), "/plakato/autoupdate/autoupdate.script");
     EXPECT_GE(requests[0].time - started_, 1.99);
     EXPECT_EQ(requests[0].Header("User-Agent").value_or(""), "IE8/1.0");
+    // One connection for the whole run.
+    EXPECT_EQ(requests[1].Header("X-Loopback-Peer"), requests[0].Header("X-Loopback-Peer"));
     // The script went with its private folder.
     EXPECT_TRUE(Names(root_.path() / "tmp").empty());
 }
@@ -323,18 +331,29 @@ TEST_F(Brisko2Test, AHotfixWithoutABackupLeavesTheExecutableAlone) {
 }
 
 TEST_F(Brisko2Test, RestoreSwapsBackAndForthAndAForeignNameDoesNotBlockIt) {
-    Product("Plakato", "current");
-    Product("Plakato.prev", "previous");
-    EXPECT_EQ(Run({"/restore-previous-version"}), 0);
-    EXPECT_EQ(Marker(), "previous " + Uid() + "\n");
-    EXPECT_EQ(App("Plakato.prev"), StandIn("current", marker_));
+    for (const bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "with RENAME_EXCHANGE" : "without RENAME_EXCHANGE");
+        Reinstall();
+        if (!exchange) {
+            setenv("PLAKATO_TEST_NO_EXCHANGE", "1", 1);
+        }
+        Product("Plakato", "current");
+        Product("Plakato.prev", "previous");
+        EXPECT_EQ(Run({"/restore-previous-version"}), 0);
+        EXPECT_EQ(Marker(), "previous " + Uid() + "\n");
+        EXPECT_EQ(App("Plakato.prev"), StandIn("current", marker_));
 
-    AppFile("Plakato.prev2", "in the way");
-    EXPECT_EQ(Run({"/restore-previous-version"}), 0);
-    EXPECT_EQ(Marker(2), "previous " + Uid() + "\ncurrent " + Uid() + "\n");
-    EXPECT_EQ(App("Plakato"), StandIn("current", marker_));
-    EXPECT_EQ(App("Plakato.prev"), StandIn("previous", marker_));
-    EXPECT_EQ(App("Plakato.prev2"), "in the way");
+        AppFile("Plakato.prev2", "in the way");
+        EXPECT_EQ(Run({"/restore-previous-version"}), 0);
+        EXPECT_EQ(Marker(2), "previous " + Uid() + "\ncurrent " + Uid() + "\n");
+        EXPECT_EQ(App("Plakato"), StandIn("current", marker_));
+        EXPECT_EQ(App("Plakato.prev"), StandIn("previous", marker_));
+        EXPECT_EQ(App("Plakato.prev2"), "in the way");
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Names(app_), (std::vector<std::string>{"Brisko2", "Plakato", "Plakato.prev",
+                                                         "Plakato.prev2", "marker"}));
+        unsetenv("PLAKATO_TEST_NO_EXCHANGE");
+    }
 }
 
 TEST_F(Brisko2Test, UnderPkexecTheProductRunsAsTheAskingUser) {
@@ -522,8 +541,11 @@ TEST_F(Brisko2Test, AKillAtAnyStepLeavesOneRunnableProduct) {
     const Case cases[] = {
         {"/restore-previous-version", "restore-start", false},
         {"/restore-previous-version", "restore-swapped", false},
-        {"/restore-previous-version", "restore-parked", true},
-        {"/restore-previous-version", "restore-moved", true},
+        {"/restore-previous-version", "commit-1", true},
+        {"/restore-previous-version", "commit-2", true},
+        {"/restore-previous-version", "commit-3", true},
+        {"/restore-previous-version", "commit-4", true},
+        {"/restore-previous-version", "commit-5", true},
         {"/hotfix", "hotfix-backup-removed", false},
         {"/hotfix", "hotfix-backup-made", false},
         {"/hotfix", "hotfix-downloaded", false},
@@ -552,6 +574,9 @@ TEST_F(Brisko2Test, AKillAtAnyStepLeavesOneRunnableProduct) {
         EXPECT_TRUE(started == "current " + Uid() + "\n" || started == "previous " + Uid() + "\n" ||
                     started == "new " + Uid() + "\n")
             << started;
+        // A journalled swap is undone (told once), or was finished.
+        const std::vector<std::string> boxes = Boxes();
+        EXPECT_LE(boxes.size(), 1u);
         const std::vector<std::string> names = Names(app_);
         EXPECT_TRUE(
             names == (std::vector<std::string>{"Brisko2", "Plakato", "Plakato.prev", "marker"}) ||
@@ -585,6 +610,286 @@ TEST_F(Brisko2Test, AHalfDoneSwapOfAnEarlierRunIsResolved) {
         EXPECT_EQ(Run({"/restore-previous-version"}), 0);
         EXPECT_EQ(Marker(2).substr(Marker(2).find('\n') + 1).substr(0, 3),
                   std::string(c.started) == "one" ? "two" : "one");
+    }
+}
+
+// The installation before and after the five-line update the commit tests
+// run.
+struct FiveLineUpdate {
+    std::map<std::string, std::string> before;
+    std::map<std::string, std::string> after;
+    testservers::Routes routes;
+};
+
+FiveLineUpdate MakeFiveLineUpdate(const std::string& marker) {
+    FiveLineUpdate update;
+    update.before = {{"Brisko2", FileBytes(PLAKATO_BIN_DIR "/Brisko2")},
+                     {"Plakato", StandIn("old", marker)},
+                     {"a.txt", "old a"},
+                     {"b.txt", "old b"},
+                     {"del.txt", "to be deleted"},
+                     {"ren.txt", "renamed"}};
+    update.after = update.before;
+    update.after["a.txt"] = "new a";
+    update.after["Plakato"] = StandIn("new", marker);
+    update.after.erase("del.txt");
+    update.after.erase("ren.txt");
+    update.after["ren2.txt"] = "renamed";
+    update.after["b.txt"] = "new b";
+    update.routes = {
+        {"/plakato/autoupdate/autoupdate.script",
+         {Reply(200,
+                "#replace:\"a.txt\" \"a.txt\"\r\n#replace:\"Plakato\" \"Plakato\"\r\n"
+                "#delete:\"del.txt\"\r\n#rename:\"ren.txt\" \"ren2.txt\"\r\n"
+                "#replace:\"b.txt\" \"b.txt\"\r\n")}},
+        {"/plakato/autoupdate/a.txt", {Reply(200, "new a")}},
+        {"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker))}},
+        {"/plakato/autoupdate/b.txt", {Reply(200, "new b")}},
+    };
+    return update;
+}
+
+// Starts `program` with `arguments` and the test's environment plus `extra`
+// ("NAME=value").
+pid_t Spawn(const std::string& program, std::vector<std::string> arguments,
+            const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extra);
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    return pid;
+}
+
+int WaitStatus(pid_t pid) {
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return status;
+}
+
+// Every file of an installation but its marker and box log.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (name == "Brisko2") {
+            files[name] = "<Brisko2>";
+        } else if (name != "marker" && name != "boxes") {
+            files[name] = entry.is_directory() ? "<folder>" : FileBytes(entry.path());
+        }
+    }
+    return files;
+}
+
+// Brisko2 stopped dead after each change of a commit; then Plakato starts
+// (and resolves the journal), then Brisko2: the installation is all old or
+// all new, with nothing else left. Each stop has an installation of its
+// own, and they all run at once.
+TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
+    const FiveLineUpdate update = MakeFiveLineUpdate("marker");
+    server_.SetRoutes(update.routes);
+    // The commit makes 19 changes: the journal, three replacements (a second
+    // name for the old file, the new file, the mark), the delete and the
+    // rename (each a change and its mark), the commit mark and the removal
+    // of four old files. One stop more runs through.
+    constexpr int kStops = 20;
+    std::vector<fs::path> folders;
+    std::vector<pid_t> runs;
+    for (int step = 1; step <= kStops; ++step) {
+        const fs::path folder = root_.path() / ("kill" + std::to_string(step));
+        fs::create_directories(folder);
+        // The update never touches Brisko2: one file serves every folder.
+        fs::create_hard_link(app_ / "Brisko2", folder / "Brisko2");
+        for (const auto& [name, bytes] : update.before) {
+            if (name != "Brisko2") {
+                std::ofstream(folder / name, std::ios::binary) << bytes;
+                chmod((folder / name).c_str(), name == "Plakato" ? 0755 : 0644);
+            }
+        }
+        folders.push_back(folder);
+        runs.push_back(Spawn((folder / "Brisko2").string(), {"/do-some-magic"},
+                             {"PLAKATO_TEST_STOP_AT=commit-" + std::to_string(step),
+                              "PLAKATO_TEST_BOX_LOG=" + (folder / "boxes").string()}));
+    }
+    std::vector<bool> killed;
+    for (pid_t pid : runs) {
+        const int status = WaitStatus(pid);
+        killed.push_back(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    // Plakato first, as a user would start it; then Brisko2.
+    std::vector<pid_t> products;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        products.push_back(killed[i] ? Spawn((folders[i] / "Plakato").string(), {}) : 0);
+    }
+    for (pid_t pid : products) {
+        if (pid != 0) {
+            const int status = WaitStatus(pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
+    std::vector<std::string> told;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        told.push_back(FileBytes(folders[i] / "marker"));
+        fs::remove(folders[i] / "boxes");
+        fs::remove(folders[i] / "marker");
+    }
+    std::vector<pid_t> restarts;
+    for (const fs::path& folder : folders) {
+        restarts.push_back(Spawn((folder / "Brisko2").string(), {"/restart"},
+                                 {"PLAKATO_TEST_BOX_LOG=" + (folder / "boxes").string()}));
+    }
+    for (pid_t pid : restarts) {
+        EXPECT_EQ(WaitStatus(pid), 0);
+    }
+
+    int stops = 0;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE("stopped after change " + std::to_string(i + 1));
+        stops += killed[i] ? 1 : 0;
+        std::map<std::string, std::string> now = Files(folders[i]);
+        // Brisko2 stays the same file.
+        EXPECT_TRUE(fs::equivalent(folders[i] / "Brisko2", app_ / "Brisko2"));
+        now["Brisko2"] = update.before.at("Brisko2");
+        const bool allNew = now == update.after;
+        EXPECT_TRUE(allNew || now == update.before) << ::testing::PrintToString(Names(folders[i]));
+        // Told once, by Plakato: Brisko2 has nothing left to tell.
+        EXPECT_FALSE(fs::exists(folders[i] / "boxes"));
+        if (!killed[i]) {
+            EXPECT_TRUE(allNew);
+            continue;
+        }
+        // The label is the program that ran: the new one may undo itself.
+        const std::string outcome = told[i].substr(told[i].find(' ', 4) + 1);
+        EXPECT_TRUE(outcome == (allNew ? "finished\n" : "undone\n")) << told[i];
+        // And the product Brisko2 starts is the one in place.
+        std::string started;
+        for (int wait = 0; wait < 200 && started.empty(); ++wait) {
+            started = FileBytes(folders[i] / "marker");
+            std::this_thread::sleep_for(std::chrono::milliseconds(started.empty() ? 50 : 0));
+        }
+        EXPECT_EQ(started.substr(0, 4), allNew ? "new " : "old ");
+    }
+    // The journal, three replacements, a delete, a rename and the clean-up.
+    EXPECT_GE(stops, 12);
+    EXPECT_LT(stops, kStops);
+}
+
+// A journal Brisko2 itself finds: it resolves it and says so once.
+TEST_F(Brisko2Test, Brisko2ResolvesAKilledCommitAndSaysSoOnce) {
+    const FiveLineUpdate update = MakeFiveLineUpdate(marker_);
+    server_.SetRoutes(update.routes);
+    for (const auto& [name, bytes] : update.before) {
+        if (name != "Brisko2") {
+            AppFile(name, bytes, name == "Plakato" ? 0755 : 0644);
+        }
+    }
+    setenv("PLAKATO_TEST_STOP_AT", "commit-6", 1);
+    pid_t pid = Start({"/do-some-magic"});
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    unsetenv("PLAKATO_TEST_STOP_AT");
+    EXPECT_EQ(Run({"/restart"}), 0);
+    EXPECT_EQ(Snapshot(), update.before);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"An update that was interrupted has been "
+                                                 "undone: the previous version is in place."}));
+    EXPECT_EQ(Run({"/restart"}), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// A delete, rename or copy that fails for another reason than its file not
+// being there takes the whole update back, with one box.
+TEST_F(Brisko2Test, AFailingDeleteOrRenameUndoesTheUpdate) {
+    const FiveLineUpdate update = MakeFiveLineUpdate(marker_);
+    server_.SetRoutes(update.routes);
+    for (const char* failing : {"del.txt", "ren.txt"}) {
+        SCOPED_TRACE(failing);
+        Reinstall();
+        for (const auto& [name, bytes] : update.before) {
+            if (name != "Brisko2") {
+                AppFile(name, bytes, name == "Plakato" ? 0755 : 0644);
+            }
+        }
+        setenv("PLAKATO_TEST_FAIL_PATH", failing, 1);
+        EXPECT_EQ(Run({"/do-some-magic"}), 0);
+        unsetenv("PLAKATO_TEST_FAIL_PATH");
+        EXPECT_EQ(Snapshot(), update.before);
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string verb = std::string(failing) == "del.txt" ? "delete" : "rename";
+        EXPECT_TRUE(boxes[0].starts_with("Unable to " + verb + " " + (app_ / failing).string()))
+            << boxes[0];
+        EXPECT_TRUE(boxes[0].ends_with("\\n\\rThe update was undone.")) << boxes[0];
+        EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+    }
+}
+
+// Brisko2 told to end during a commit undoes it first.
+TEST_F(Brisko2Test, SigtermDuringACommitUndoesIt) {
+    const FiveLineUpdate update = MakeFiveLineUpdate(marker_);
+    server_.SetRoutes(update.routes);
+    for (const auto& [name, bytes] : update.before) {
+        if (name != "Brisko2") {
+            AppFile(name, bytes, name == "Plakato" ? 0755 : 0644);
+        }
+    }
+    setenv("PLAKATO_TEST_STOP_AT", "commit-4", 1);
+    setenv("PLAKATO_TEST_STOP_SIGNAL", "TERM", 1);
+    pid_t pid = Start({"/do-some-magic"});
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    unsetenv("PLAKATO_TEST_STOP_AT");
+    unsetenv("PLAKATO_TEST_STOP_SIGNAL");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_EQ(Snapshot(), update.before);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// Replacements bounded by the room on the installation's file system.
+TEST_F(Brisko2Test, AReplacementLargerThanTheRoomIsRefused) {
+    struct Case {
+        const char* name;
+        Response reply;
+        const char* room;  // PLAKATO_TEST_DOWNLOAD_ROOM, "" for the real one
+        const char* boxEnd;
+    };
+    const Case cases[] = {
+        {"announced above 1 GiB",
+         Reply(200, "tiny").Framed("close").WithHeader("Content-Length", "2147483648"), "",
+         "The file is larger than 1073741824 bytes"},
+        {"announced above the room", Reply(200, "x").Repeated(5000), "4096",
+         "The file is larger than 4096 bytes"},
+        {"chunked, running past the room", Reply(200, "x").Repeated(5000).Framed("chunked"), "4096",
+         "The file is larger than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reinstall();
+        Product("Plakato", "old");
+        AppFile("big.dat", "old");
+        server_.SetRoutes({{"/plakato/autoupdate/autoupdate.script",
+                            {Reply(200, "#replace:\"big.dat\" \"big.dat\"\r\n")}},
+                           {"/plakato/autoupdate/big.dat", {c.reply}}});
+        if (*c.room) {
+            setenv("PLAKATO_TEST_DOWNLOAD_ROOM", c.room, 1);
+        }
+        EXPECT_EQ(Run({"/do-some-magic"}, "ignore"), 0);
+        unsetenv("PLAKATO_TEST_DOWNLOAD_ROOM");
+        EXPECT_EQ(App("big.dat"), "old");
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.boxEnd});
+        EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+        EXPECT_EQ(Names(app_),
+                  (std::vector<std::string>{"Brisko2", "Plakato", "big.dat", "marker"}));
     }
 }
 

@@ -51,7 +51,12 @@ TEST_F(ScriptWalkTest, UpdateModeAppliesNewerLines) {
         L"#mediainfo64:\"m\" \"m\"\r\n"
         L"#delete:\"%AppFolder%/../victim\"\r\n"
         L"#rename:\"keep\" \"/tmp/keep\"\r\n"
-        L"#delete:\"keep\" #12\r\n";
+        L"#delete:\"keep\" #12\r\n"
+        // Empty arguments name nothing: passed over without a box.
+        L"#delete:\"\r\n"
+        L"#delete:\"\" #500\r\n"
+        L"#rename:\"keep\" \"\"\r\n"
+        L"#copy:\"\" \"keep2\"\r\n";
     EXPECT_EQ(RunScriptText(script, run_), ScriptOutcome::Applied);
 
     const std::pair<const char*, const char*> expected[] = {

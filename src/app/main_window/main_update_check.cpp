@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kUpdateStepTimer = 17;
-constexpr int kUpdaterFailureText = 4012;
+constexpr int kUpdaterFailureText = 4014;
 
 void ShowUpdaterFailure(const std::wstring& reason) {
     CModernUIMessageBox box(nullptr);

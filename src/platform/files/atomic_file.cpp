@@ -122,10 +122,27 @@ AtomicFile::~AtomicFile() {
     }
 }
 
+#ifdef PLAKATO_TEST_HOOKS
+namespace {
+int writeFailureForTest = 0;
+}  // namespace
+
+void FailAtomicWritesForTest(int error) {
+    writeFailureForTest = error;
+}
+#endif
+
 bool AtomicFile::Write(std::string_view bytes) {
     if (failed_ || fd_ < 0) {
         return false;
     }
+#ifdef PLAKATO_TEST_HOOKS
+    if (writeFailureForTest != 0) {
+        errno = writeFailureForTest;
+        Fail("write");
+        return false;
+    }
+#endif
     while (!bytes.empty()) {
         const ssize_t written = write(fd_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
@@ -177,6 +194,7 @@ void AtomicFile::Fail(const char* step) {
     char buffer[256];
     const char* reason = strerror_r(code, buffer, sizeof buffer);
     if (!failed_) {
+        errorNumber_ = code;
         error_ =
             FromUtf8(std::string("Cannot ") + step + " \"") + target_ + L"\": " + FromUtf8(reason);
     }

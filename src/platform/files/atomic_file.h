@@ -41,6 +41,8 @@ class AtomicFile {
     bool Commit();
     // What went wrong, for a message to the user; empty while all is well.
     const std::wstring& Error() const { return error_; }
+    // The system's error number of the first failure; 0 while all is well.
+    int ErrorNumber() const { return errorNumber_; }
 
   private:
     void Fail(const char* step);
@@ -55,6 +57,7 @@ class AtomicFile {
     int fd_ = -1;
     bool failed_ = false;
     bool committed_ = false;
+    int errorNumber_ = 0;
     std::wstring error_;
 };
 
@@ -67,6 +70,12 @@ bool IsAtomicTemporaryName(std::string_view entry, std::string_view targetName =
 // the process was killed. Call it only where no other write of the same
 // target can be running.
 void RemoveAtomicLeftovers(std::wstring_view target);
+
+#ifdef PLAKATO_TEST_HOOKS
+// Test builds: every later write of an AtomicFile fails with `error` (0:
+// none), as on a full or read-only file system the test cannot mount.
+void FailAtomicWritesForTest(int error);
+#endif
 
 // The whole of `bytes` as the new content of `target`, through AtomicFile.
 bool WriteFileAtomically(std::wstring_view target, std::string_view bytes,

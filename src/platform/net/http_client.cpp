@@ -211,11 +211,16 @@ class HttpTransfer {
     }
 
   private:
-    struct CurlDeleter {
-        void operator()(CURL* c) const { curl_easy_cleanup(c); }
-    };
-    struct MultiDeleter {
-        void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    // The kept handle must not point at this attempt's lists and buffer
+    // once they are gone.
+    struct Unhook {
+        CURL* curl;
+        ~Unhook() {
+            curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+            curl_easy_setopt(curl, CURLOPT_CONNECT_TO, nullptr);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+        }
     };
 
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) {
@@ -262,6 +267,10 @@ class HttpTransfer {
         if (headers) {
             set(CURLOPT_HTTPHEADER, headers.get());
         }
+        if (request_.maxBodyBytes > 0) {
+            // Refuses a body announced longer before it arrives.
+            set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxBodyBytes));
+        }
         set(CURLOPT_WRITEFUNCTION, &HttpTransfer::OnData);
         set(CURLOPT_WRITEDATA, static_cast<void*>(this));
 #ifdef PLAKATO_TEST_HOOKS
@@ -273,29 +282,40 @@ class HttpTransfer {
     }
 
     HttpResult RunOnce(const std::string& url, bool& stoppedBySink, bool& connectFailed) {
-        std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-        std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-        if (!curl || !multi) {
+        // The client's handles: a reset keeps the open connections, which
+        // live in the multi handle.
+        if (!client_.easy_) {
+            client_.easy_ = curl_easy_init();
+        } else {
+            curl_easy_reset(static_cast<CURL*>(client_.easy_));
+        }
+        if (!client_.multi_) {
+            client_.multi_ = curl_multi_init();
+        }
+        if (!client_.easy_ || !client_.multi_) {
             return Failure(L"Out of memory");
         }
-        curl_ = curl.get();
+        CURL* const curl = static_cast<CURL*>(client_.easy_);
+        CURLM* const multi = static_cast<CURLM*>(client_.multi_);
+        curl_ = curl;
         sinkStopped_ = false;
         char errorBuffer[CURL_ERROR_SIZE] = {};
         Slist headers;
         Slist connectTo;
-        if (!Configure(curl.get(), url, headers, connectTo, errorBuffer)) {
+        const Unhook unhook{curl};
+        if (!Configure(curl, url, headers, connectTo, errorBuffer)) {
             return Failure(L"The download could not be set up");
         }
-        if (curl_multi_add_handle(multi.get(), curl.get()) != CURLM_OK) {
+        if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
             return Failure(L"The download could not be set up");
         }
-        const CURLcode code = Perform(multi.get());
-        curl_multi_remove_handle(multi.get(), curl.get());
+        const CURLcode code = Perform(multi);
+        curl_multi_remove_handle(multi, curl);
 
         long status = 0;
-        curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t connectTime = 0;
-        curl_easy_getinfo(curl.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
+        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
         connectFailed = connectTime == 0 && status == 0 &&
                         (code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT);
         stoppedBySink = sinkStopped_;
@@ -303,11 +323,14 @@ class HttpTransfer {
         if (code == CURLE_ABORTED_BY_CALLBACK || client_.IsCancelled()) {
             return CancelledResult();
         }
+        if (code == CURLE_FILESIZE_EXCEEDED) {
+            return Failure(L"The file is larger than " + std::to_wstring(request_.maxBodyBytes) +
+                           L" bytes");
+        }
         if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && sinkStopped_)) {
             return Failure(CurlErrorText(code, errorBuffer));
         }
-        if (status == 200 && !sinkStopped_ && request_.requireKnownLength &&
-            !EndWasMarked(curl.get())) {
+        if (status == 200 && !sinkStopped_ && request_.requireKnownLength && !EndWasMarked(curl)) {
             return Failure(
                 L"The server ended the transfer without saying how long the file is; "
                 L"it may be incomplete");
@@ -385,6 +408,15 @@ class HttpTransfer {
     CURL* curl_ = nullptr;
     bool sinkStopped_ = false;
 };
+
+HttpClient::~HttpClient() {
+    if (easy_) {
+        curl_easy_cleanup(static_cast<CURL*>(easy_));
+    }
+    if (multi_) {
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    }
+}
 
 void HttpClient::Cancel() {
     std::lock_guard lock(mutex_);

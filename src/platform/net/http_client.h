@@ -3,9 +3,11 @@
 // Every request goes over HTTPS with the server's certificate and host name
 // verified; an "http://" address is fetched as "https://" on the same host, so
 // nothing the programs download or run ever travels in the clear. Redirects
-// are followed at most 5 times and only to https addresses. Each call opens
-// its own connection and keeps nothing afterwards, so several clients may run
-// at once in different threads.
+// are followed at most 5 times and only to https addresses. A client keeps
+// its connection open between its requests (HTTP keep-alive), so a run of
+// downloads from one server shares one connection and one TLS handshake.
+// One client serves one request at a time; several clients may run at once
+// in different threads.
 #pragma once
 
 #include <atomic>
@@ -54,7 +56,8 @@ struct HttpRequest {
     // connection may have been cut anywhere; it then fails.
     bool requireKnownLength = false;
     // GetToFile and GetToDescriptor: a 200 body longer than this fails and
-    // its rest is not read; 0 sets no bound.
+    // its rest is not read; one whose announced length is longer fails
+    // before a byte of it is written. 0 sets no bound.
     std::uint64_t maxBodyBytes = 0;
 };
 
@@ -74,6 +77,7 @@ struct HttpResult {
 class HttpClient {
   public:
     HttpClient() = default;
+    ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
@@ -109,6 +113,11 @@ class HttpClient {
     bool PauseUnlessCancelled(int ms);
     // The libcurl multi handle of the running request, for Cancel() to wake.
     void SetRunning(void* multi);
+
+    // The libcurl easy and multi handles, kept from request to request: the
+    // multi handle holds the open connections.
+    void* easy_ = nullptr;
+    void* multi_ = nullptr;
 
     std::atomic<bool> cancelled_{false};
     std::mutex mutex_;

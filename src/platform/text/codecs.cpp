@@ -13,11 +13,6 @@ bool IsLowSurrogate(unsigned u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-void AppendUtf16Unit(std::string& out, unsigned unit) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>((unit >> 8) & 0xFF));
-}
-
 }  // namespace
 
 std::wstring DecodeUtf16Le(std::string_view bytes) {
@@ -43,8 +38,17 @@ std::wstring DecodeUtf16Le(std::string_view bytes) {
 }
 
 std::string EncodeUtf16Le(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
+    // Sized once and filled in place: settings files may run to megabytes.
+    size_t units = text.size();
+    for (wchar_t wc : text) {
+        units += static_cast<unsigned>(wc) >= 0x10000 && static_cast<unsigned>(wc) <= 0x10FFFF;
+    }
+    std::string out(units * 2, '\0');
+    char* at = out.data();
+    auto put = [&at](unsigned unit) {
+        *at++ = static_cast<char>(unit & 0xFF);
+        *at++ = static_cast<char>(unit >> 8);
+    };
     for (wchar_t wc : text) {
         unsigned c = static_cast<unsigned>(wc);
         if (c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) {
@@ -52,10 +56,10 @@ std::string EncodeUtf16Le(std::wstring_view text) {
         }
         if (c >= 0x10000) {
             c -= 0x10000;
-            AppendUtf16Unit(out, 0xD800 + (c >> 10));
-            AppendUtf16Unit(out, 0xDC00 + (c & 0x3FF));
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
         } else {
-            AppendUtf16Unit(out, c);
+            put(c);
         }
     }
     return out;

@@ -64,6 +64,14 @@ bool IsInnermostModal(const Window& window) {
     return anyModal && innermostModal == &window;
 }
 
+bool AnyModalRuns() {
+    return anyModal;
+}
+
+const Window* InnermostModalWindow() {
+    return anyModal ? innermostModal : nullptr;
+}
+
 bool DeliverPosted() {
     bool any = false;
     for (;;) {

@@ -40,6 +40,10 @@ class ModalRunScope {
 
 // True when `window`'s modal run is the innermost one that runs now.
 bool IsInnermostModal(const Window& window);
+// Whether a modal run runs now, and the window of the innermost one
+// (nullptr for one of GTK's own dialogs).
+bool AnyModalRuns();
+const Window* InnermostModalWindow();
 
 // Delivers what is queued now; true when anything was delivered. The loop
 // does this by itself; tests call it to settle.

@@ -490,3 +490,67 @@ TEST_F(HttpClientTest, ADrippingServerEndsAtTheOverallDeadline) {
 }
 
 }  // namespace
+
+namespace {
+
+// One client's requests to one server go over one connection while the
+// server keeps it open; a closed one is opened again.
+TEST_F(HttpClientTest, AClientKeepsItsConnectionFromRequestToRequest) {
+    server_.SetRoutes({{"/a", {Reply(200, "a")}},
+                       {"/b", {Reply(200, "b")}},
+                       {"/closing", {Reply(200, "c").Framed("close")}}});
+    HttpClient client;
+    std::string body;
+    for (const char* path : {"/a", "/b", "/a", "/closing", "/b", "/a"}) {
+        EXPECT_EQ(client.GetToMemory(Get(path), body, 100).status, 200) << path;
+    }
+    const std::vector<testservers::LoggedRequest> requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 6u);
+    const struct {
+        size_t request;
+        size_t sameAs;
+        bool same;
+    } cases[] = {{1, 0, true}, {2, 0, true}, {3, 0, true}, {4, 0, false}, {5, 4, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(requests[c.request].Header("X-Loopback-Peer") ==
+                      requests[c.sameAs].Header("X-Loopback-Peer"),
+                  c.same)
+            << c.request;
+    }
+}
+
+// A body announced longer than the bound is refused before a byte of it is
+// written; a chunked one is cut at the bound.
+TEST_F(HttpClientTest, ABodyOverTheBoundIsRefusedBeforeItIsWritten) {
+    const struct {
+        const char* name;
+        Response reply;
+    } cases[] = {
+        {"announced", Reply(200, "x").Repeated(5000)},
+        {"announced, no framing",
+         Reply(200, "x").Framed("close").WithHeader("Content-Length", "2147483648")},
+        {"chunked", Reply(200, "x").Repeated(5000).Framed("chunked")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.SetRoutes({{"/big", {c.reply}}});
+        const int fd = open(target_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        HttpRequest request = Get("/big");
+        request.maxBodyBytes = 4096;
+        HttpClient client;
+        const HttpResult result = client.GetToDescriptor(request, fd);
+        EXPECT_EQ(result.status, kHttpTransportFailure);
+        EXPECT_EQ(result.error, L"The file is larger than 4096 bytes");
+        struct stat st;
+        ASSERT_EQ(fstat(fd, &st), 0);
+        close(fd);
+        if (std::string(c.name) == "chunked") {
+            EXPECT_LE(st.st_size, 4096);
+        } else {
+            EXPECT_EQ(st.st_size, 0);
+        }
+    }
+}
+
+}  // namespace

@@ -9,13 +9,16 @@
 #include <cstring>
 #endif
 
-// `step` names the moment, e.g. "restore-swapped"; PLAKATO_TEST_STOP_AT
-// chooses it.
+// `step` names the moment, e.g. "restore-swapped" or "commit-3" (after the
+// third change of a commit); PLAKATO_TEST_STOP_AT chooses it.
+// PLAKATO_TEST_STOP_SIGNAL=TERM sends SIGTERM there instead, as a user
+// ending the program would.
 inline void StopHereForTest([[maybe_unused]] const char* step) {
 #ifdef PLAKATO_TEST_HOOKS
     const char* chosen = std::getenv("PLAKATO_TEST_STOP_AT");
     if (chosen && std::strcmp(chosen, step) == 0) {
-        raise(SIGKILL);
+        const char* signal = std::getenv("PLAKATO_TEST_STOP_SIGNAL");
+        raise(signal && std::strcmp(signal, "TERM") == 0 ? SIGTERM : SIGKILL);
     }
 #endif
 }

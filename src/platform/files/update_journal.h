@@ -1,0 +1,90 @@
+// The commit of an update, journalled so that a run killed half-way through
+// leaves nothing mixed behind: before the first change a journal naming every
+// step is written and synced into the installation folder, each step is
+// marked when done, and whoever starts next (Brisko2 or Plakato) finishes or
+// undoes what the journal describes.
+//
+// Every step can tell from the files themselves how far it got, or marks
+// that it begins before its one change, so a kill between a change and its
+// mark is resolved too.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One change of a commit. Paths are absolute and lie inside the folder.
+struct UpdateStep {
+    enum class Kind {
+        Replace,  // `first` (a staged file) takes the place of `second`
+        Delete,   // `first` goes
+        Rename,   // `first` is renamed to `second`, which must not exist
+        Copy,     // `first` is copied to `second`, which must not exist
+        Folder,   // `first` was made for the update; removed on undo when empty
+        Swap,     // as Replace, but `first` is a file of the installation that
+                  // an undo gives back instead of removing
+    };
+    Kind kind = Kind::Folder;
+    std::string first;
+    std::string second;
+    // Replace, Swap and Delete: the private name the old file keeps until the
+    // update stands.
+    std::string aside;
+};
+
+// The journal's name in the installation folder.
+inline constexpr char kUpdateJournalName[] = ".Brisko2-journal";
+
+enum class UpdateRecovery {
+    Nothing,   // no journal, or one of a commit that had not begun
+    Finished,  // the update had taken its place: the rest was tidied away
+    Undone,    // the installation is as it was before the update
+    Failed,    // the journal could not be carried out; it stays for next time
+};
+
+// Runs the steps of one update in `folder`.
+class UpdateCommit {
+  public:
+    UpdateCommit(std::string folder, std::vector<UpdateStep> steps);
+
+    // Writes the journal, then runs every step in order. A rename, copy or
+    // delete whose file is not there (or whose rename or copy target is) is
+    // passed over, as is a step whose way leads out of the folder; any other
+    // failure undoes all and answers false with the reason in `problem`.
+    // `stop` is asked between steps; when it answers true everything is
+    // undone and the answer is false with an empty `problem`.
+    bool Run(std::wstring& problem, const std::function<bool()>& stop = {});
+
+  private:
+    friend UpdateRecovery RecoverInterruptedUpdate(const std::string& folder);
+    enum class Mark { None, Begun, Done, Skipped };
+
+    bool WriteJournal(std::wstring& problem);
+    bool AppendMark(const std::string& line);
+    // One step forward; false with `problem` on a failure that undoes all.
+    bool Forward(size_t index, std::wstring& problem);
+    // Puts step `index` back as it was, judging by its mark and its files.
+    bool Backward(size_t index);
+    bool UndoAll();
+    bool FinishAll();
+    void Changed();
+
+    std::string folder_;
+    std::string journal_;
+    std::vector<UpdateStep> steps_;
+    std::vector<Mark> marks_;
+    int changes_ = 0;
+};
+
+// Finishes or undoes the update a killed run left in `folder`. Safe to call
+// at every start; without a journal it does nothing.
+UpdateRecovery RecoverInterruptedUpdate(const std::string& folder);
+
+// The files a journal left in `folder` still names: no clean-up may remove
+// them. Empty without a journal.
+std::set<std::string> FilesNamedByJournal(const std::string& folder);
+
+}  // namespace platform
