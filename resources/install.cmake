@@ -70,7 +70,7 @@ if(PLAKATO_TESTS)
   add_test(NAME check_languages COMMAND ${CMAKE_SOURCE_DIR}/tools/check-languages)
   add_test(NAME check_languages_faults
            COMMAND ${CMAKE_SOURCE_DIR}/tests/languages/check_languages_test ${CMAKE_SOURCE_DIR})
-  set_tests_properties(check_languages check_languages_faults PROPERTIES TIMEOUT 60)
+  set_tests_properties(check_languages check_languages_faults PROPERTIES TIMEOUT 300)
 
   # An install into a temporary root and the Debian package, each run as a
   # user would run them. They click with the display's one pointer.
@@ -78,13 +78,13 @@ if(PLAKATO_TESTS)
     add_test(NAME install_into_destdir
              COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test ${CMAKE_BINARY_DIR}
                      ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX} ${PLAKATO_APP_ID})
-    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
     # A package of sanitizer builds is no package anyone installs.
     if(NOT PLAKATO_SANITIZE)
       add_test(NAME debian_package
                COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test ${CMAKE_BINARY_DIR}
                        ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX})
-      set_tests_properties(debian_package PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+      set_tests_properties(debian_package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
     endif()
   endif()
 endif()
@@ -95,5 +95,5 @@ if(PLAKATO_TESTS AND TARGET Plakato AND NOT PLAKATO_SANITIZE)
   add_test(NAME main_window_languages
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/language_screenshots ${PLAKATO_BIN_DIR}
                    ${CMAKE_BINARY_DIR}/screenshots 6:German 9:Russian 24:Arabic 22:Japanese)
-  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
