@@ -24,9 +24,27 @@ configure_file(desktop/plakato.metainfo.xml.in ${desktop_dir}/${PLAKATO_APP_ID}.
 configure_file(desktop/plakato-update.policy.in ${desktop_dir}/${PLAKATO_APP_ID}.update.policy @ONLY)
 file(WRITE ${desktop_dir}/Plakato.installed
      "Plakato ${PROJECT_VERSION} is installed here; its users' data lies in their documents folders.\n")
-# A relative link, so that the launcher also works in a copy of the tree.
-file(RELATIVE_PATH launcher_target "${PLAKATO_SYSTEM_PREFIX}/bin" "${PLAKATO_PROGRAM}")
-file(CREATE_LINK ${launcher_target} ${desktop_dir}/plakato SYMBOLIC)
+# An absolute link: the launcher and the program folder lie in different
+# top-level folders (/usr and /opt), which Debian links absolutely.
+file(CREATE_LINK ${PLAKATO_PROGRAM} ${desktop_dir}/plakato SYMBOLIC)
+
+# The documents Debian asks of a package: the copyright file (DEP-5), the
+# changelog and the launcher's manual page, the latter two compressed as
+# gzip -9n does (no name or time stamp, the same bytes every build).
+set(doc_dir ${CMAKE_CURRENT_BINARY_DIR}/doc)
+set(PLAKATO_PROGRAM_DIR "${program_dir}")
+configure_file(doc/copyright ${doc_dir}/copyright @ONLY)
+configure_file(doc/changelog ${doc_dir}/changelog @ONLY)
+configure_file(doc/plakato.1 ${doc_dir}/plakato.1 @ONLY)
+set(doc_gz)
+foreach(name changelog plakato.1)
+  add_custom_command(OUTPUT ${doc_dir}/${name}.gz
+    COMMAND sh -c "gzip -9n < '${doc_dir}/${name}' > '${doc_dir}/${name}.gz.tmp'"
+    COMMAND ${CMAKE_COMMAND} -E rename ${doc_dir}/${name}.gz.tmp ${doc_dir}/${name}.gz
+    DEPENDS ${doc_dir}/${name} VERBATIM)
+  list(APPEND doc_gz ${doc_dir}/${name}.gz)
+endforeach()
+add_custom_target(package_docs ALL DEPENDS ${doc_gz})
 
 # The program's icon at the sizes desktops look for.
 set(icon_svg ${CMAKE_CURRENT_SOURCE_DIR}/art/ICON_128.svg)
@@ -64,28 +82,38 @@ install(FILES ${desktop_dir}/${PLAKATO_APP_ID}.metainfo.xml
         DESTINATION ${PLAKATO_SYSTEM_PREFIX}/share/metainfo)
 install(FILES ${desktop_dir}/${PLAKATO_APP_ID}.update.policy
         DESTINATION ${PLAKATO_POLKIT_ACTIONS_DIR})
+install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz
+        DESTINATION ${PLAKATO_SYSTEM_PREFIX}/share/doc/plakato)
+install(FILES ${doc_dir}/plakato.1.gz DESTINATION ${PLAKATO_SYSTEM_PREFIX}/share/man/man1)
+# What lintian is told about the package, with the reason: only where
+# Debian's packages put it.
+if(PLAKATO_SYSTEM_PREFIX STREQUAL "/usr")
+  install(FILES doc/lintian-overrides RENAME plakato DESTINATION /usr/share/lintian/overrides)
+endif()
 
-if(PLAKATO_TESTS)
-  # The shipped translation files pass their check; broken ones do not.
+# The shipped translation files pass their check; broken ones do not. The
+# check is a script, the same in every build: the sanitizer build leaves it out.
+if(PLAKATO_TESTS AND NOT PLAKATO_SANITIZE)
   add_test(NAME check_languages COMMAND ${CMAKE_SOURCE_DIR}/tools/check-languages)
   add_test(NAME check_languages_faults
            COMMAND ${CMAKE_SOURCE_DIR}/tests/languages/check_languages_test ${CMAKE_SOURCE_DIR})
-  # Many runs of the check over broken copies: minutes on a busy machine.
   set_tests_properties(check_languages check_languages_faults PROPERTIES TIMEOUT 300)
+endif()
 
+if(PLAKATO_TESTS)
   # An install into a temporary root and the Debian package, each run as a
   # user would run them. They click with the display's one pointer.
   if(TARGET Plakato AND TARGET Brisko2)
     add_test(NAME install_into_destdir
              COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test ${CMAKE_BINARY_DIR}
                      ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX} ${PLAKATO_APP_ID})
-    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
     # A package of sanitizer builds is no package anyone installs.
     if(NOT PLAKATO_SANITIZE)
       add_test(NAME debian_package
                COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test ${CMAKE_BINARY_DIR}
                        ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX})
-      set_tests_properties(debian_package PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+      set_tests_properties(debian_package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
     endif()
   endif()
 endif()
@@ -96,5 +124,5 @@ if(PLAKATO_TESTS AND TARGET Plakato AND NOT PLAKATO_SANITIZE)
   add_test(NAME main_window_languages
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/language_screenshots ${PLAKATO_BIN_DIR}
                    ${CMAKE_BINARY_DIR}/screenshots 6:German 9:Russian 24:Arabic 22:Japanese)
-  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endif()

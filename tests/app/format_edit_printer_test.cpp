@@ -24,7 +24,7 @@ class PrinterListsTest : public FormatEditTest {
   protected:
     void SetUp() override {
         FormatEditTest::SetUp();
-        ASSERT_TRUE(print_test::UsePrivateCupsd()) << "the private cupsd is not running";
+        ASSERT_TRUE(print_test::UsePrivateCupsd());
         TemplateList.m_templates = {Named(L"A")};
     }
 
@@ -96,6 +96,8 @@ TEST_F(PrinterListsTest, PhotoPrinterListsItsChoicesInOrderThenTheDefault) {
     EXPECT_EQ(lists.sourceSel, 4);
     EXPECT_EQ(lists.mediaSel, 3);
     EXPECT_TRUE(lists.mediaEnabled);
+    ASSERT_EQ(lists.sourceData.size(), 5u);
+    ASSERT_EQ(lists.mediaData.size(), 4u);
     EXPECT_EQ(lists.sourceData.back(), -1);
     EXPECT_EQ(lists.mediaData.back(), -1);
     EXPECT_EQ(lists.sourceData[3], 263);  // the disc tray
@@ -150,6 +152,7 @@ TEST_F(PrinterListsTest, ListsFollowWhatThePrinterOffers) {
         EXPECT_EQ(lists.sources.size(), c.sourceItems) << c.slots;
         EXPECT_EQ(lists.media.size(), c.mediaItems) << c.media;
         EXPECT_EQ(lists.mediaEnabled, c.mediaEnabled) << c.media;
+        ASSERT_FALSE(lists.media.empty()) << c.media;
         EXPECT_EQ(lists.media.back(), L"<printer default>");
     }
     Lists plain = ListsOf("PlakatoPlain");
@@ -165,6 +168,8 @@ TEST_F(PrinterListsTest, APrintedJobUsesTheChoiceMadeInTheEditor) {
     CoverPrinter coverPrinter{window};
     coverPrinter.m_printHooks = &hooks;
     CoverImage = print_test::SolidPicture(60, 60, 0x000000);
+    ASSERT_FALSE(printer.inputSlots.empty());
+    ASSERT_FALSE(printer.mediaTypes.empty());
     size_t count = std::max(printer.inputSlots.size(), printer.mediaTypes.size());
     for (size_t k = 0; k < count; ++k) {
         int source = static_cast<int>(std::min(k, printer.inputSlots.size() - 1));

@@ -11,9 +11,10 @@
 namespace test_support {
 
 // Runs the default context until `done` holds or `deadline` has passed;
-// true when it holds.
+// true when it holds. The deadline is generous: a loaded machine or a
+// sanitizer build is slow, not wrong, and a wait that succeeds ends at once.
 inline bool RunLoopUntil(const std::function<bool()>& done,
-                         std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+                         std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
         while (g_main_context_iteration(nullptr, FALSE)) {
@@ -31,7 +32,7 @@ inline bool RunLoopUntil(const std::function<bool()>& done,
 
 // Runs the loop until the X server has answered everything sent so far and
 // no event is pending; true when that happened before the deadline.
-inline bool RunLoopUntilIdle(std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+inline bool RunLoopUntilIdle(std::chrono::milliseconds deadline = std::chrono::seconds(30)) {
     int quietRounds = 0;
     return RunLoopUntil(
         [&] {

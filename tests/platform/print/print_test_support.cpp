@@ -62,14 +62,24 @@ platform::Printer DriverPrinter(const std::string& name) {
     return PrinterFrom(DriverPpdPath(name), name);
 }
 
-bool UsePrivateCupsd() {
+::testing::AssertionResult UsePrivateCupsd() {
+    const std::string serverFile = std::string(PRINT_CUPSD_DIR) + "/server";
     if (g_server.empty())
-        g_server = ReadFirstLine(std::string(PRINT_CUPSD_DIR) + "/server");
+        g_server = ReadFirstLine(serverFile);
     if (g_server.empty())
-        return false;
+        return ::testing::AssertionFailure()
+               << "no private cupsd: " << serverFile
+               << " is missing (the print_cupsd_start fixture starts it)";
     setenv("CUPS_SERVER", g_server.c_str(), 1);
     cupsSetServer(g_server.c_str());
-    return true;
+    // The tests read the printers from it: it must answer with its queues.
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "PlakatoPhoto", nullptr);
+    if (!dest)
+        return ::testing::AssertionFailure()
+               << "the private cupsd at " << g_server
+               << " does not answer with its queue PlakatoPhoto: " << cupsLastErrorString();
+    cupsFreeDests(1, dest);
+    return ::testing::AssertionSuccess();
 }
 
 std::string Run(const std::vector<std::string>& argv, int* status) {

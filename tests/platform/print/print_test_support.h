@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/print/printer.h"
 
 namespace print_test {
@@ -21,8 +23,9 @@ std::string PpdPath(const std::string& file);
 std::string DriverPpdPath(const std::string& name);
 platform::Printer DriverPrinter(const std::string& name);
 
-// Points libcups at the private cupsd; false when it is not running.
-bool UsePrivateCupsd();
+// Points libcups at the private cupsd; fails, saying why, when it is not
+// running or does not answer with its test queues.
+::testing::AssertionResult UsePrivateCupsd();
 // A new queue of its own for the calling test, with the test PPD `file`;
 // gives its name. Its jobs land in OutputPath(name).
 std::string AddQueue(const std::string& base, const std::string& file);
