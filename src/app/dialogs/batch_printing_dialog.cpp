@@ -221,11 +221,11 @@ void CBatchPrintingDialog::OnFixedTemplate() {
 }
 
 void CBatchPrintingDialog::OnAddImage() {
-    CExtendedFileDialog dialog(false);
-    if (dialog.DoModal() != platform::kIdOk) {
+    std::optional<std::wstring> path = ChooseImageFile();
+    if (!path) {
         return;
     }
-    BatchImageList.push_back(dialog.GetPathName());
+    BatchImageList.push_back(std::move(*path));
     const int count = static_cast<int>(BatchImageList.size());
     if (count > m_firstVisible + kSlots) {
         m_firstVisible = count - kSlots;  // the new image in the last slot

@@ -240,11 +240,9 @@ void CSecondImageDialog::OnCommand(int id, int code, platform::Window& from) {
 }
 
 void CSecondImageDialog::OnSelectImage() {
-    CExtendedFileDialog dialog(false);
-    if (dialog.DoModal() != platform::kIdOk) {
-        return;
+    if (std::optional<std::wstring> path = ChooseImageFile()) {
+        LoadSecondImage(*path);
     }
-    LoadSecondImage(dialog.GetPathName());
 }
 
 bool CSecondImageDialog::LoadSecondImage(const std::wstring& path) {
