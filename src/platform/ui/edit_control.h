@@ -3,7 +3,8 @@
 // the layer draws the rest of the field (its border, and whatever a subclass
 // puts around the text area). Without a display (the off-screen host) the
 // field keeps its text itself and takes the injected keys, so tests can type
-// into it.
+// into it. A field the user is not typing into shows the start of its text,
+// and a read-only one shows no caret.
 #pragma once
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ class EditControl : public StandardControl {
     bool OnSetCursor() override;
     bool OnKeyDown(const KeyEvent& e) override;
     void OnChar(wchar_t ch) override;
+    void OnFocusOut() override;
 
   protected:
     // The text area for the current size and font: by default the window
@@ -79,6 +81,8 @@ class EditControl : public StandardControl {
   private:
     // The subclass's text area narrowed by the formatting rectangle.
     Rect FormattedTextArea();
+    // The native entry shows the start of the text.
+    void ShowTextStart();
 
     bool readOnly_ = false;
     COLORREF textColor_ = 0x000000;

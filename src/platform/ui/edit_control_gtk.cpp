@@ -42,7 +42,10 @@ void EditControl::UpdateNative(GtkWidget* widget) {
     std::string text = ToUtf8(Text());
     if (text != gtk_entry_get_text(GTK_ENTRY(widget))) {
         gtk_entry_set_text(GTK_ENTRY(widget), text.c_str());
-        gtk_editable_set_position(GTK_EDITABLE(widget), -1);
+        // The caret goes after the text the user is typing into; any other
+        // field shows where its text begins.
+        const bool typing = !readOnly_ && HasFocus();
+        gtk_editable_set_position(GTK_EDITABLE(widget), typing ? -1 : 0);
     }
 }
 
@@ -51,7 +54,14 @@ std::string EditControl::NativeStyle() const {
     return "entry { color: " + CssColor(TextColor()) +
            "; background-color: " + CssColor(BackgroundColor()) +
            "; background-image: none; border: none; border-radius: 0; box-shadow: none;"
-           " outline: none; margin: 0; padding: 0 1px; min-height: 0; }";
+           " outline: none; margin: 0; padding: 0 1px; min-height: 0;" +
+           std::string(readOnly_ ? " caret-color: transparent;" : "") + " }";
+}
+
+void EditControl::ShowTextStart() {
+    if (GtkWidget* widget = NativeWidget()) {
+        gtk_editable_set_position(GTK_EDITABLE(widget), 0);
+    }
 }
 
 }  // namespace platform
