@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/control_texts.h"
 #include "app/dialogs/batch_printing_dialog_template.h"
 #include "app/dialogs/batch_thumbnail.h"
 #include "app/file_dialog/extended_file_dialog.h"
@@ -17,11 +18,7 @@ namespace {
 
 using namespace batch_id;
 
-struct Translation {
-    int textId;
-    int controlId;
-};
-constexpr Translation kTranslations[] = {
+constexpr ControlText kTranslations[] = {
     {6002, kAutodetect}, {6003, kFixedTemplate}, {6004, kPrint},
     {6007, kAddImage},   {6006, kClearAll},
 };
@@ -86,11 +83,7 @@ bool CBatchPrintingDialog::OnInitDialog() {
         paper.Invalidate();
     }
 
-    for (const Translation& t : kTranslations) {
-        if (platform::Window* control = Child(t.controlId)) {
-            SetWindowTextById(*control, t.textId);
-        }
-    }
+    SetControlTexts(*this, kTranslations);
 
     // The dialog paints before any image file is read.
     SetTimer(kThumbnailTimer, 100);
@@ -228,11 +221,11 @@ void CBatchPrintingDialog::OnFixedTemplate() {
 }
 
 void CBatchPrintingDialog::OnAddImage() {
-    CExtendedFileDialog dialog(false);
-    if (dialog.DoModal() != platform::kIdOk) {
+    std::optional<std::wstring> path = ChooseImageFile();
+    if (!path) {
         return;
     }
-    BatchImageList.push_back(dialog.GetPathName());
+    BatchImageList.push_back(std::move(*path));
     const int count = static_cast<int>(BatchImageList.size());
     if (count > m_firstVisible + kSlots) {
         m_firstVisible = count - kSlots;  // the new image in the last slot

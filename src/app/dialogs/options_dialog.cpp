@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/control_texts.h"
 #include "app/dialogs/options_dialog_template.h"
 #include "config/language_table.h"
 #include "config/options.h"
@@ -32,12 +33,8 @@ const std::array<OptionBox, 10> kCheckBoxes = {{
 }};
 constexpr size_t kMaskBox = 2;
 
-struct Translation {
-    int textId;
-    int controlId;
-};
 // OK and Cancel keep their captions in every language.
-constexpr Translation kTranslations[] = {
+constexpr ControlText kTranslations[] = {
     {5026, kRememberPosition},
     {5008, kTitle},
     {5009, kAutoRotate},
@@ -72,11 +69,7 @@ COptionsDialog::COptionsDialog() : CDarkDialog(OptionsDialogTemplate(), nullptr)
 }
 
 void COptionsDialog::TranslateControls() {
-    for (const Translation& t : kTranslations) {
-        if (platform::Window* control = Child(t.controlId)) {
-            SetWindowTextById(*control, t.textId);
-        }
-    }
+    SetControlTexts(*this, kTranslations);
 }
 
 bool COptionsDialog::OnInitDialog() {

@@ -1,8 +1,9 @@
 #include "app/dialogs/second_image_dialog.h"
 
+#include "app/control_texts.h"
+#include "app/dialogs/second_image_dialog_template.h"
 #include "app/file_dialog/extended_file_dialog.h"
 #include "app/layout_metrics.h"
-#include "app/dialogs/second_image_dialog_template.h"
 #include "app/template_names.h"
 #include "config/language_table.h"
 #include "config/list_text.h"
@@ -18,11 +19,7 @@ namespace {
 
 using namespace second_id;
 
-struct Translation {
-    int textId;
-    int controlId;
-};
-constexpr Translation kTranslations[] = {
+constexpr ControlText kTranslations[] = {
     {2000, kTitle}, {2001, kSelectImage},  {1009, kRotate},      {1010, kPaste},
     {1013, kClear}, {2002, kFindMatching}, {2003, kMatch1Label}, {2004, kMatch2Label},
 };
@@ -145,11 +142,7 @@ bool CSecondImageDialog::OnInitDialog() {
     }
     m_paper.Invalidate();
 
-    for (const Translation& t : kTranslations) {
-        if (platform::Window* control = Child(t.controlId)) {
-            SetWindowTextById(*control, t.textId);
-        }
-    }
+    SetControlTexts(*this, kTranslations);
     if (SecondImagePath.empty()) {
         // Also captures the English text from the template caption.
         SetWindowTextById(m_statusHeader, kNoImageText);
@@ -247,11 +240,9 @@ void CSecondImageDialog::OnCommand(int id, int code, platform::Window& from) {
 }
 
 void CSecondImageDialog::OnSelectImage() {
-    CExtendedFileDialog dialog(false);
-    if (dialog.DoModal() != platform::kIdOk) {
-        return;
+    if (std::optional<std::wstring> path = ChooseImageFile()) {
+        LoadSecondImage(*path);
     }
-    LoadSecondImage(dialog.GetPathName());
 }
 
 bool CSecondImageDialog::LoadSecondImage(const std::wstring& path) {

@@ -220,3 +220,11 @@ void CExtendedFileDialog::ShowImageInfo() {
     Item(kFileSizeValueId)->SetText(fileSize);
     Item(kColorDepthValueId)->SetText(colorDepth);
 }
+
+std::optional<std::wstring> ChooseImageFile() {
+    CExtendedFileDialog dialog(false);
+    if (dialog.DoModal() != platform::kIdOk) {
+        return std::nullopt;
+    }
+    return dialog.GetPathName();
+}

@@ -9,6 +9,7 @@
 // The dialog writes no folder back; the caller stores "Paths"/"LastUsed".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,3 +92,7 @@ class CExtendedFileDialog {
     std::vector<std::wstring> m_paths;
     FileChooser* m_chooser = nullptr;  // while DoModal runs
 };
+
+// One picture file chosen in the image file dialog; nothing when the user
+// cancels.
+std::optional<std::wstring> ChooseImageFile();

@@ -2,6 +2,7 @@
 // painting, dragging and the dispatch of the controls' notifications.
 #include <algorithm>
 
+#include "app/control_texts.h"
 #include "app/main_window/main_dialog.h"
 #include "app/main_window/main_dialog_template.h"
 #include "app/main_window/main_ids.h"
@@ -27,11 +28,7 @@ constexpr std::array<int, 12> kTileIds = {
     main_id::kPrint,       main_id::kEditTemplates, main_id::kPrintPreview, main_id::kBatchPrint,
     main_id::kRotate,      main_id::kPaste,         main_id::kClear,        main_id::kClose};
 
-struct Translation {
-    int textId;
-    int controlId;
-};
-constexpr Translation kTranslations[] = {
+constexpr ControlText kTranslations[] = {
     {1000, main_id::kTitle},      {1001, main_id::kEditTemplates}, {1002, main_id::kSettings},
     {1003, main_id::kAbout},      {1004, main_id::kPrint},         {1005, main_id::kPrintPreview},
     {1008, main_id::kBatchPrint}, {1007, main_id::kSelectImage},   {1009, main_id::kRotate},
@@ -137,11 +134,7 @@ bool CMainDialog::OnInitDialog() {
 }
 
 void CMainDialog::TranslateControls() {
-    for (const Translation& t : kTranslations) {
-        if (platform::Window* control = Child(t.controlId)) {
-            SetWindowTextById(*control, t.textId);
-        }
-    }
+    SetControlTexts(*this, kTranslations);
     // Also captures the English text from the template caption on the first
     // run, so that a cover reloaded at start-up and then cleared still has it.
     SetWindowTextById(m_statusHeader, 1011);

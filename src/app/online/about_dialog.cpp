@@ -1,5 +1,6 @@
 #include "app/online/about_dialog.h"
 
+#include "app/control_texts.h"
 #include "app/online/about_check.h"
 #include "app/online/about_dialog_template.h"
 #include "app/online/about_ids.h"
@@ -29,11 +30,7 @@ constexpr std::array<int, 13> kLabelIds = {
     kCoversCaption,  kCoverSite1, kCoverSite2,
 };
 
-struct Translation {
-    int textId;
-    int controlId;
-};
-constexpr Translation kTranslations[] = {
+constexpr ControlText kTranslations[] = {
     {2500, kTitle},         {2501, kCheckForUpdates}, {2502, kWebsiteCaption},
     {2503, kMailCaption},   {2504, kVersionCaption},  {2505, kBuildCaption},
     {2506, kCoversCaption}, {2507, kAmountCaption},
@@ -124,11 +121,7 @@ CModernUILabel* CAboutDialog::Label(int id) {
 
 bool CAboutDialog::OnInitDialog() {
     Dialog::OnInitDialog();
-    for (const Translation& t : kTranslations) {
-        if (platform::Window* control = Child(t.controlId)) {
-            SetWindowTextById(*control, t.textId);
-        }
-    }
+    SetControlTexts(*this, kTranslations);
 
     BindItem(m_closeButton, kClose);
     SetUpCloseButton(m_closeButton);

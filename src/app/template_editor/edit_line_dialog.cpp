@@ -1,8 +1,5 @@
 #include "app/template_editor/edit_line_dialog.h"
 
-#include "config/language_table.h"
-#include "platform/text/numbers.h"
-#include "platform/ui/edit_control.h"
 #include "platform/ui/radio_button.h"
 #include "templates/cover_template.h"
 #include "templates/template_text.h"
@@ -32,25 +29,34 @@ constexpr int kEndY = 1099;
 
 constexpr int kCustomType = 4;
 
-struct Translation {
-    int text;
-    int control;
-};
-
-constexpr Translation kTranslations[] = {
+// The line dialog's own controls; the shared ones follow (CGuideDialog).
+constexpr ControlText kTranslations[] = {
     {7101, 1105},        {7102, id::kLeft},   {7103, id::kRight},      {7104, id::kTop},
     {7105, id::kBottom}, {7106, id::kCustom}, {7107, id::kStartGroup}, {7108, id::kStartX},
     {7109, id::kStartY}, {7108, id::kEndX},   {7109, id::kEndY},       {7110, id::kEndGroup},
-    {7111, 1104},        {7112, 1101},        {7113, id::kSolid},      {7114, id::kDashed},
-    {7115, 1094},
 };
 
-}  // namespace
-
-double ReadGuideNumber(const std::wstring& text, bool inches) {
-    double value = platform::ParseLeadingDouble(text);
-    return ClampTemplateNumber(inches ? value * 25.4 : value);
+// The radio button of the group that `x1` stands for.
+int LineTypeOf(double x1) {
+    if (x1 == COORD_AUTO) {
+        return 5;  // no button of the group
+    }
+    if (x1 == COORD_LEFT) {
+        return 0;
+    }
+    if (x1 == COORD_RIGHT) {
+        return 1;
+    }
+    if (x1 == COORD_TOP) {
+        return 2;
+    }
+    if (x1 == COORD_BOTTOM) {
+        return 3;
+    }
+    return kCustomType;
 }
+
+}  // namespace
 
 const platform::DialogTemplate& EditLineTemplate() {
     using platform::ItemKind;
@@ -134,91 +140,36 @@ const platform::DialogTemplate& EditLineTemplate() {
     return t;
 }
 
-CEditLineDialog::CEditLineDialog(platform::Window* owner) : Dialog(EditLineTemplate(), owner) {}
+CEditLineDialog::CEditLineDialog(platform::Window* owner)
+    : CGuideDialog(EditLineTemplate(), owner, 7100, kTranslations) {}
 
 bool CEditLineDialog::OnInitDialog() {
-    UpdateData(false);
-    m_previewFont = platform::Font::FromPointSize(90, L"Courier New");
-    if (auto* preview = Item<platform::EditControl>(id::kPreview)) {
-        preview->SetFont(m_previewFont);
-    }
-    m_x1Text = FormatCoordinate(m_inches, m_x1);
-    m_y1Text = FormatCoordinate(m_inches, m_y1);
-    m_x2Text = FormatCoordinate(m_inches, m_x2);
-    m_y2Text = FormatCoordinate(m_inches, m_y2);
-    m_lineStyle = m_solid ? 0 : 1;
-    if (m_x1 == COORD_AUTO) {
-        m_lineType = 5;  // no button of the group
-    } else if (m_x1 == COORD_LEFT) {
-        m_lineType = 0;
-    } else if (m_x1 == COORD_RIGHT) {
-        m_lineType = 1;
-    } else if (m_x1 == COORD_TOP) {
-        m_lineType = 2;
-    } else if (m_x1 == COORD_BOTTOM) {
-        m_lineType = 3;
-    } else {
-        m_lineType = kCustomType;
-    }
-    UpdateData(false);
-    if (LanguageTable.CurrentLanguage() != 0) {
-        for (const Translation& t : kTranslations) {
-            if (Window* control = Child(t.control)) {
-                SetWindowTextById(*control, t.text);
-            }
-        }
-        SetText(::GetText(7100));
-    }
-    UpdatePreview();
-    return false;
+    m_lineType = LineTypeOf(m_x1);
+    return CGuideDialog::OnInitDialog();
+}
+
+std::array<CGuideDialog::Coordinate, 4> CEditLineDialog::Coordinates() {
+    return {{{id::kX1, &m_x1, &m_x1Text},
+             {id::kY1, &m_y1, &m_y1Text},
+             {id::kX2, &m_x2, &m_x2Text},
+             {id::kY2, &m_y2, &m_y2Text}}};
 }
 
 void CEditLineDialog::UpdateData(bool save) {
-    auto* preview = Item<platform::EditControl>(id::kPreview);
+    CGuideDialog::UpdateData(save);
     auto* type = Item<platform::RadioButton>(id::kLeft);
-    auto* style = Item<platform::RadioButton>(id::kSolid);
-    struct Text {
-        int control;
-        std::wstring* member;
-    };
-    const Text texts[] = {
-        {id::kX1, &m_x1Text}, {id::kY1, &m_y1Text}, {id::kX2, &m_x2Text}, {id::kY2, &m_y2Text}};
+    if (!type) {
+        return;
+    }
     if (save) {
-        if (preview) {
-            m_preview = preview->Text();
-        }
-        if (type) {
-            m_lineType = platform::GetRadioGroupValue(*type);
-        }
-        if (style) {
-            m_lineStyle = platform::GetRadioGroupValue(*style);
-        }
-        for (const Text& t : texts) {
-            if (auto* edit = Item<platform::EditControl>(t.control)) {
-                *t.member = edit->Text();
-            }
-        }
+        m_lineType = platform::GetRadioGroupValue(*type);
         return;
     }
     platform::ChangesHeld held;
-    if (preview) {
-        preview->SetText(m_preview);
-    }
-    if (type) {
-        platform::SetRadioGroupValue(*type, m_lineType);
-    }
-    if (style) {
-        platform::SetRadioGroupValue(*style, m_lineStyle);
-    }
-    for (const Text& t : texts) {
-        if (auto* edit = Item<platform::EditControl>(t.control)) {
-            edit->SetText(*t.member);
-        }
-    }
+    platform::SetRadioGroupValue(*type, m_lineType);
 }
 
-void CEditLineDialog::UpdatePreview() {
-    UpdateData(true);
+void CEditLineDialog::ReadCoordinates() {
     bool custom = m_lineType == kCustomType;
     for (int control : {id::kStartGroup, id::kEndGroup, id::kStartX, id::kStartY, id::kEndX,
                         id::kEndY, id::kX1, id::kY1, id::kX2, id::kY2}) {
@@ -226,48 +177,35 @@ void CEditLineDialog::UpdatePreview() {
             w->Enable(custom);
         }
     }
-    if (!custom) {
-        m_x1Text.clear();
-        m_y1Text.clear();
-        m_x2Text.clear();
-        m_y2Text.clear();
-        // An edge code; with no button on the group reads -1, which keeps
-        // the automatic 5000.
-        m_x1 = m_lineType + 5001;
-    } else {
-        m_x1 = ReadGuideNumber(m_x1Text, m_inches);
-        m_y1 = ReadGuideNumber(m_y1Text, m_inches);
-        m_x2 = ReadGuideNumber(m_x2Text, m_inches);
-        m_y2 = ReadGuideNumber(m_y2Text, m_inches);
+    if (custom) {
+        CGuideDialog::ReadCoordinates();
+        return;
     }
-    m_solid = m_lineStyle == 0 ? 1 : 0;
-    m_preview = FormatLineText(m_solid, m_inches, m_x1, m_y1, m_x2, m_y2);
-    UpdateData(false);
+    m_x1Text.clear();
+    m_y1Text.clear();
+    m_x2Text.clear();
+    m_y2Text.clear();
+    // An edge code; with no button on the group reads -1, which keeps the
+    // automatic 5000.
+    m_x1 = m_lineType + 5001;
+}
+
+std::wstring CEditLineDialog::ShapeText() {
+    return FormatLineText(m_solid, m_inches, m_x1, m_y1, m_x2, m_y2);
 }
 
 void CEditLineDialog::OnCommand(int controlId, int code, platform::Window& from) {
-    bool click = code == platform::kClicked;
     switch (controlId) {
         case id::kLeft:
         case id::kRight:
         case id::kTop:
         case id::kBottom:
         case id::kCustom:
-        case id::kSolid:
-        case id::kDashed:
-            if (click) {
-                UpdatePreview();
-            }
-            return;
-        case id::kX1:
-        case id::kY1:
-        case id::kX2:
-        case id::kY2:
-            if (code == platform::kEditChange) {
+            if (code == platform::kClicked) {
                 UpdatePreview();
             }
             return;
         default:
-            Dialog::OnCommand(controlId, code, from);
+            CGuideDialog::OnCommand(controlId, code, from);
     }
 }

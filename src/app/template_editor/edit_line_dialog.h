@@ -5,38 +5,31 @@
 
 #include <string>
 
-#include "platform/gfx/font.h"
-#include "platform/ui/dialog.h"
+#include "app/template_editor/guide_dialog.h"
 
 const platform::DialogTemplate& EditLineTemplate();
 
-class CEditLineDialog : public platform::Dialog {
+class CEditLineDialog : public CGuideDialog {
   public:
     explicit CEditLineDialog(platform::Window* owner = nullptr);
 
     bool OnInitDialog() override;
     void OnCommand(int id, int code, platform::Window& from) override;
-    void UpdateData(bool save);
-    // Brings the values up to date with the controls after every click and
-    // every change of an edit.
-    void UpdatePreview();
+    void UpdateData(bool save) override;
 
     double m_x1 = 0;  // may hold an edge code
     double m_y1 = 0;
     double m_x2 = 0;
     double m_y2 = 0;
-    int m_inches = 0;
-    int m_solid = 1;
-    platform::Font m_previewFont;
-    int m_lineStyle = 0;  // 0 solid, 1 dashed
-    int m_lineType = 0;   // 0 left, 1 right, 2 top, 3 bottom, 4 custom; -1 none
+    int m_lineType = 0;  // 0 left, 1 right, 2 top, 3 bottom, 4 custom; -1 none
     std::wstring m_x1Text;
     std::wstring m_y1Text;
     std::wstring m_x2Text;
     std::wstring m_y2Text;
-    std::wstring m_preview;
-};
 
-// A typed coordinate of a guide dialog in millimetres: the leading number
-// (0 without one), times 25.4 in inches, within the templates' bound.
-double ReadGuideNumber(const std::wstring& text, bool inches);
+  protected:
+    std::array<Coordinate, 4> Coordinates() override;
+    // An edge takes no coordinates: its code goes into m_x1.
+    void ReadCoordinates() override;
+    std::wstring ShapeText() override;
+};

@@ -1,9 +1,5 @@
 #include "app/template_editor/edit_rect_dialog.h"
 
-#include "app/template_editor/edit_line_dialog.h"
-#include "config/language_table.h"
-#include "platform/ui/edit_control.h"
-#include "platform/ui/radio_button.h"
 #include "templates/template_text.h"
 
 namespace {
@@ -18,14 +14,9 @@ constexpr int kSolid = 1102;
 constexpr int kDashed = 1103;
 }  // namespace id
 
-struct Translation {
-    int text;
-    int control;
-};
-
-constexpr Translation kTranslations[] = {
-    {7201, 1113}, {7108, 1095}, {7109, 1096},       {7202, 1114},        {7203, 1111}, {7204, 1112},
-    {7111, 1104}, {7112, 1101}, {7113, id::kSolid}, {7114, id::kDashed}, {7115, 1094},
+// The rectangle dialog's own controls; the shared ones follow (CGuideDialog).
+constexpr ControlText kTranslations[] = {
+    {7201, 1113}, {7108, 1095}, {7109, 1096}, {7202, 1114}, {7203, 1111}, {7204, 1112},
 };
 
 }  // namespace
@@ -87,99 +78,16 @@ const platform::DialogTemplate& EditRectTemplate() {
     return t;
 }
 
-CEditRectDialog::CEditRectDialog(platform::Window* owner) : Dialog(EditRectTemplate(), owner) {}
+CEditRectDialog::CEditRectDialog(platform::Window* owner)
+    : CGuideDialog(EditRectTemplate(), owner, 7200, kTranslations) {}
 
-bool CEditRectDialog::OnInitDialog() {
-    UpdateData(false);
-    m_previewFont = platform::Font::FromPointSize(90, L"Courier New");
-    if (auto* preview = Item<platform::EditControl>(id::kPreview)) {
-        preview->SetFont(m_previewFont);
-    }
-    m_xText = FormatCoordinate(m_inches, m_x);
-    m_yText = FormatCoordinate(m_inches, m_y);
-    m_widthText = FormatCoordinate(m_inches, m_width);
-    m_heightText = FormatCoordinate(m_inches, m_height);
-    m_lineStyle = m_solid ? 0 : 1;
-    UpdateData(false);
-    if (LanguageTable.CurrentLanguage() != 0) {
-        for (const Translation& t : kTranslations) {
-            if (Window* control = Child(t.control)) {
-                SetWindowTextById(*control, t.text);
-            }
-        }
-        SetText(::GetText(7200));
-    }
-    UpdatePreview();
-    return false;
+std::array<CGuideDialog::Coordinate, 4> CEditRectDialog::Coordinates() {
+    return {{{id::kX, &m_x, &m_xText},
+             {id::kY, &m_y, &m_yText},
+             {id::kWidth, &m_width, &m_widthText},
+             {id::kHeight, &m_height, &m_heightText}}};
 }
 
-void CEditRectDialog::UpdateData(bool save) {
-    auto* preview = Item<platform::EditControl>(id::kPreview);
-    auto* style = Item<platform::RadioButton>(id::kSolid);
-    struct Text {
-        int control;
-        std::wstring* member;
-    };
-    const Text texts[] = {{id::kX, &m_xText},
-                          {id::kY, &m_yText},
-                          {id::kWidth, &m_widthText},
-                          {id::kHeight, &m_heightText}};
-    if (save) {
-        if (preview) {
-            m_preview = preview->Text();
-        }
-        if (style) {
-            m_lineStyle = platform::GetRadioGroupValue(*style);
-        }
-        for (const Text& t : texts) {
-            if (auto* edit = Item<platform::EditControl>(t.control)) {
-                *t.member = edit->Text();
-            }
-        }
-        return;
-    }
-    platform::ChangesHeld held;
-    if (preview) {
-        preview->SetText(m_preview);
-    }
-    if (style) {
-        platform::SetRadioGroupValue(*style, m_lineStyle);
-    }
-    for (const Text& t : texts) {
-        if (auto* edit = Item<platform::EditControl>(t.control)) {
-            edit->SetText(*t.member);
-        }
-    }
-}
-
-void CEditRectDialog::UpdatePreview() {
-    UpdateData(true);
-    m_x = ReadGuideNumber(m_xText, m_inches);
-    m_y = ReadGuideNumber(m_yText, m_inches);
-    m_width = ReadGuideNumber(m_widthText, m_inches);
-    m_height = ReadGuideNumber(m_heightText, m_inches);
-    m_solid = m_lineStyle == 0 ? 1 : 0;
-    m_preview = FormatRectText(m_solid, m_inches, m_x, m_y, m_width, m_height);
-    UpdateData(false);
-}
-
-void CEditRectDialog::OnCommand(int controlId, int code, platform::Window& from) {
-    switch (controlId) {
-        case id::kSolid:
-        case id::kDashed:
-            if (code == platform::kClicked) {
-                UpdatePreview();
-            }
-            return;
-        case id::kX:
-        case id::kY:
-        case id::kWidth:
-        case id::kHeight:
-            if (code == platform::kEditChange) {
-                UpdatePreview();
-            }
-            return;
-        default:
-            Dialog::OnCommand(controlId, code, from);
-    }
+std::wstring CEditRectDialog::ShapeText() {
+    return FormatRectText(m_solid, m_inches, m_x, m_y, m_width, m_height);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/control_texts.h"
 #include "app/template_editor/format_edit_ids.h"
 #include "config/folders.h"
 #include "config/language_table.h"
@@ -26,12 +27,7 @@ constexpr COLORREF kOddRow = 0xFFFFFF;
 constexpr COLORREF kSelectedRow = 0x00D7FF;
 constexpr int kTemplatesNotSavedText = 7048;
 
-struct Translation {
-    int text;
-    int control;
-};
-
-constexpr Translation kTranslations[] = {
+constexpr ControlText kTranslations[] = {
     {7001, id::kRemove},
     {7002, id::kAdd},
     {7003, id::kCopy},
@@ -122,11 +118,7 @@ bool CFormatEditDialog::OnInitDialog() {
     RepaintPaper();
     m_updating = 0;
 
-    for (const Translation& t : kTranslations) {
-        if (Window* control = Child(t.control)) {
-            SetWindowTextById(*control, t.text);
-        }
-    }
+    SetControlTexts(*this, kTranslations);
     SetWindowTextById(*this, 7000);
 
     m_templateList.SetFocus();

@@ -74,6 +74,11 @@ class CFormatEditDialog : public platform::Dialog, public CPaperOwner {
     void OnAddRectangle();
     void OnEditShape();
     void OnDeleteShape();
+    // Add line and Add rectangle: a new guide from its dialog.
+    void OnAddShape(bool rect);
+    // Runs the line or the rectangle dialog on `shape` in the editor's
+    // units; true, with `shape` as entered, when it ends with OK.
+    bool EditShapeInDialog(bool rect, TemplateShape& shape);
 
     int m_units = 1;  // 0 inches, 1 millimetres
     int m_autoDetect = 0;

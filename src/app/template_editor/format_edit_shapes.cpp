@@ -1,5 +1,7 @@
 // The template editor's guide list: the selected template's lines, then its
 // rectangles, each item carrying its kind beside its index.
+#include <memory>
+
 #include "app/template_editor/edit_line_dialog.h"
 #include "app/template_editor/edit_rect_dialog.h"
 #include "app/template_editor/format_edit_dialog.h"
@@ -72,45 +74,45 @@ void CFormatEditDialog::OnShapeListSelChange() {
     EnableItem(id::kDeleteShape, enable);
 }
 
+bool CFormatEditDialog::EditShapeInDialog(bool rect, TemplateShape& shape) {
+    std::unique_ptr<CGuideDialog> dialog;
+    if (rect) {
+        dialog = std::make_unique<CEditRectDialog>(this);
+    } else {
+        dialog = std::make_unique<CEditLineDialog>(this);
+    }
+    dialog->SetShape(shape);
+    dialog->m_inches = m_units == 0;
+    if (dialog->DoModal() != platform::kIdOk) {
+        return false;
+    }
+    shape = dialog->Shape();
+    return true;
+}
+
 void CFormatEditDialog::OnAddLine() {
-    CoverTemplate* t = TemplateAt(SelectedTemplate());
-    if (!t) {
-        return;
-    }
-    CEditLineDialog dialog(this);
-    dialog.m_x1 = dialog.m_y1 = dialog.m_x2 = dialog.m_y2 = 0;
-    dialog.m_solid = 1;
-    dialog.m_inches = m_units == 0;
-    if (dialog.DoModal() != platform::kIdOk) {
-        return;
-    }
-    t = TemplateAt(SelectedTemplate());
-    if (!t) {
-        return;
-    }
-    t->Lines.push_back({dialog.m_x1, dialog.m_y1, dialog.m_x2, dialog.m_y2, dialog.m_solid});
-    FillShapeList();
-    m_modified = 1;
+    OnAddShape(false);
 }
 
 void CFormatEditDialog::OnAddRectangle() {
+    OnAddShape(true);
+}
+
+void CFormatEditDialog::OnAddShape(bool rect) {
+    if (!TemplateAt(SelectedTemplate())) {
+        return;
+    }
+    // A new line lies at 0; a new rectangle is 100 by 100 mm at 0.
+    TemplateShape shape = rect ? TemplateShape{0, 0, 100, 100, 1} : TemplateShape{0, 0, 0, 0, 1};
+    if (!EditShapeInDialog(rect, shape)) {
+        return;
+    }
+    // The list may have changed under the dialog: look the template up again.
     CoverTemplate* t = TemplateAt(SelectedTemplate());
     if (!t) {
         return;
     }
-    CEditRectDialog dialog(this);
-    dialog.m_x = dialog.m_y = 0;
-    dialog.m_width = dialog.m_height = 100;
-    dialog.m_solid = 1;
-    dialog.m_inches = m_units == 0;
-    if (dialog.DoModal() != platform::kIdOk) {
-        return;
-    }
-    t = TemplateAt(SelectedTemplate());
-    if (!t) {
-        return;
-    }
-    t->Rects.push_back({dialog.m_x, dialog.m_y, dialog.m_width, dialog.m_height, dialog.m_solid});
+    (rect ? t->Rects : t->Lines).push_back(shape);
     FillShapeList();
     m_modified = 1;
 }
@@ -127,30 +129,8 @@ void CFormatEditDialog::OnEditShape() {
         return;
     }
     TemplateShape edited = *shape;
-    if (IsRect(data)) {
-        CEditRectDialog dialog(this);
-        dialog.m_x = edited.X1;
-        dialog.m_y = edited.Y1;
-        dialog.m_width = edited.X2;
-        dialog.m_height = edited.Y2;
-        dialog.m_solid = edited.Solid;
-        dialog.m_inches = m_units == 0;
-        if (dialog.DoModal() != platform::kIdOk) {
-            return;
-        }
-        edited = {dialog.m_x, dialog.m_y, dialog.m_width, dialog.m_height, dialog.m_solid};
-    } else {
-        CEditLineDialog dialog(this);
-        dialog.m_x1 = edited.X1;
-        dialog.m_y1 = edited.Y1;
-        dialog.m_x2 = edited.X2;
-        dialog.m_y2 = edited.Y2;
-        dialog.m_solid = edited.Solid;
-        dialog.m_inches = m_units == 0;
-        if (dialog.DoModal() != platform::kIdOk) {
-            return;
-        }
-        edited = {dialog.m_x1, dialog.m_y1, dialog.m_x2, dialog.m_y2, dialog.m_solid};
+    if (!EditShapeInDialog(IsRect(data), edited)) {
+        return;
     }
     // The list may have changed under the dialog: look the shape up again.
     t = TemplateAt(SelectedTemplate());

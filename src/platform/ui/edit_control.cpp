@@ -5,15 +5,18 @@
 #include "platform/gfx/device_context.h"
 
 namespace platform {
+
+EditControl::EditControl() {
+    SetTabStop(true);
+}
+
 void EditControl::SetText(std::wstring text) {
     if (text == Text()) {
         return;
     }
-    Window::SetText(std::move(text));
-    caret_ = Text().size();
-    SyncNative();
-    Invalidate();
-    NotifyChange();
+    caret_ = text.size();
+    StandardControl::SetText(std::move(text));
+    Notify(kEditChange);
 }
 
 void EditControl::UserEdited(std::wstring text, size_t caret) {
@@ -23,13 +26,7 @@ void EditControl::UserEdited(std::wstring text, size_t caret) {
     }
     Window::SetText(std::move(text));
     Invalidate();
-    NotifyChange();
-}
-
-void EditControl::NotifyChange() {
-    if (!ChangesHeld::Active()) {
-        SendCommand(kEditChange);
-    }
+    Notify(kEditChange);
 }
 
 void EditControl::SetReadOnly(bool readOnly) {
@@ -42,7 +39,7 @@ void EditControl::SetReadOnly(bool readOnly) {
 }
 
 void EditControl::SetFont(const Font& font) {
-    font_ = font;
+    StandardControl::SetFont(font);
     RecalcFrame();
 }
 
@@ -107,14 +104,11 @@ void EditControl::OnPaint(DeviceContext& dc) {
     EnsureFrame();
     PaintFrame(dc);
     dc.FillSolidRect(textArea_, BackgroundColor());
-    if (native_ || OnDisplay()) {
-        // The entry shows the text. Made after the paint, not inside it.
-        if (!native_) {
-            Post([this] { SyncNative(); });
-        }
-        return;
-    }
-    dc.SelectFont(font_);
+    StandardControl::OnPaint(dc);
+}
+
+void EditControl::PaintModel(DeviceContext& dc) {
+    dc.SelectFont(GetFont());
     dc.SetTextColor(TextColor());
     dc.SetBkMode(BackgroundMode::Transparent);
     Rect line{textArea_.left + 1, textArea_.top, textArea_.right - 1, textArea_.bottom};
@@ -137,7 +131,7 @@ bool EditControl::OnSetCursor() {
 }
 
 bool EditControl::OnKeyDown(const KeyEvent& e) {
-    if (native_) {
+    if (NativeWidget()) {
         return false;  // the entry has typed it already
     }
     std::wstring text = Text();
@@ -172,26 +166,20 @@ bool EditControl::OnKeyDown(const KeyEvent& e) {
     }
 }
 
+void EditControl::OnFocusOut() {
+    StandardControl::OnFocusOut();
+    // Left for another control: the start of the text shows again.
+    ShowTextStart();
+}
+
 void EditControl::OnChar(wchar_t ch) {
-    if (native_ || readOnly_ || ch < 0x20) {
+    if (NativeWidget() || readOnly_ || ch < 0x20) {
         return;
     }
     std::wstring text = Text();
     size_t caret = std::min(caret_, text.size());
     text.insert(caret, 1, ch);
     UserEdited(std::move(text), caret + 1);
-}
-
-void EditControl::OnFocusIn() {
-    FocusNative(true);
-}
-
-void EditControl::OnFocusOut() {
-    FocusNative(false);
-}
-
-void EditControl::OnDestroy() {
-    DropNative();
 }
 
 }  // namespace platform

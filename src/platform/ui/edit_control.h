@@ -1,17 +1,16 @@
-// The single-line edit field. On a display it is a native entry placed over
-// the window's drawing at the field's text area; the layer draws the rest
-// of the field (its border, and whatever a subclass puts around the text
-// area). Without a display (the off-screen host) the field keeps its text
-// itself and takes the injected keys, so tests can type into it.
+// The single-line edit field, a standard control. On a display it is a
+// native entry placed over the window's drawing at the field's text area;
+// the layer draws the rest of the field (its border, and whatever a subclass
+// puts around the text area). Without a display (the off-screen host) the
+// field keeps its text itself and takes the injected keys, so tests can type
+// into it. A field the user is not typing into shows the start of its text,
+// and a read-only one shows no caret.
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/gfx/color.h"
-#include "platform/gfx/font.h"
-#include "platform/ui/changes_held.h"
-#include "platform/ui/window.h"
+#include "platform/ui/standard_control.h"
 
 namespace platform {
 
@@ -20,23 +19,24 @@ class DeviceContext;
 // OnCommand code: the text of an edit changed.
 constexpr int kEditChange = 0x0300;
 
-class EditControl : public Window {
+class EditControl : public StandardControl {
   public:
     // The frame round the text area, on every side.
     static constexpr int kBorder = 2;
 
     EditControl();
-    ~EditControl() override;
 
     // Sends kEditChange to the parent when the text changes, unless a
     // ChangesHeld is alive.
     void SetText(std::wstring text) override;
     size_t Caret() const { return caret_; }
+    // Text typed by the user (keys here, or the native entry), the caret
+    // after it.
+    void UserEdited(std::wstring text, size_t caret);
 
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return readOnly_; }
-    void SetFont(const Font& font);
-    const Font& GetFont() const { return font_; }
+    void SetFont(const Font& font) override;
     // The colours of the text area while editable and while read-only.
     void SetColors(COLORREF text, COLORREF background);
     void SetReadOnlyColors(COLORREF text, COLORREF background);
@@ -56,9 +56,7 @@ class EditControl : public Window {
     bool OnSetCursor() override;
     bool OnKeyDown(const KeyEvent& e) override;
     void OnChar(wchar_t ch) override;
-    void OnFocusIn() override;
     void OnFocusOut() override;
-    void OnDestroy() override;
 
   protected:
     // The text area for the current size and font: by default the window
@@ -70,23 +68,23 @@ class EditControl : public Window {
     // Works the text area out when the size changed since the last time.
     void EnsureFrame();
 
-  private:
-    struct Native;
+    // The text line without a display.
+    void PaintModel(DeviceContext& dc) override;
+    // The native entry, at the text area.
+    GtkWidget* CreateNative() override;
+    void UpdateNative(GtkWidget* widget) override;
+    Rect NativeRect() override { return TextArea(); }
+    std::string NativeStyle() const override;
+    // An entry would type while its window is held by a modal run.
+    bool NativeFollowsTopLevelEnabled() const override { return true; }
 
+  private:
     // The subclass's text area narrowed by the formatting rectangle.
     Rect FormattedTextArea();
-    // Text typed by the user (keys here, or the native entry).
-    void UserEdited(std::wstring text, size_t caret);
-    void NotifyChange();
-    // The native entry: made once the field sits in a window on a display,
-    // then kept in step with the field.
-    bool OnDisplay();
-    void SyncNative();
-    void DropNative();
-    void FocusNative(bool focus);
+    // The native entry shows the start of the text.
+    void ShowTextStart();
 
     bool readOnly_ = false;
-    Font font_;
     COLORREF textColor_ = 0x000000;
     COLORREF background_ = 0xFFFFFF;
     COLORREF readOnlyText_ = 0x000000;
@@ -95,7 +93,6 @@ class EditControl : public Window {
     std::optional<Rect> formatting_;
     Size frameSize_;  // the size textArea_ was worked out for
     size_t caret_ = 0;
-    std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // What the standard controls (push buttons, check boxes, radio buttons,
-// group boxes, static texts, list boxes, combo boxes, spins, the list view)
+// group boxes, static texts, list boxes, combo boxes, spins, the list view,
+// the edit field)
 // share. On a display each is a native GTK widget placed over the window's
 // drawing at the control's rectangle, kept in step with the control; without
 // one (the off-screen host) the control keeps its state itself, draws a
@@ -24,7 +25,7 @@ class StandardControl : public Window {
     StandardControl();
     ~StandardControl() override;
 
-    void SetFont(const Font& font);
+    virtual void SetFont(const Font& font);
     const Font& GetFont() const { return font_; }
     // The native widget standing for the control; nullptr off-screen and
     // until the control is first painted on a display.
@@ -59,6 +60,11 @@ class StandardControl : public Window {
     virtual Rect NativeRect() { return ClientRect(); }
     // CSS of the control's own, after the common style.
     virtual std::string NativeStyle() const { return {}; }
+    // True for a widget that keeps its window's input away by itself while
+    // the window is disabled under a modal run (an entry would type): the
+    // native state is written again when the top-level window is enabled or
+    // disabled.
+    virtual bool NativeFollowsTopLevelEnabled() const { return false; }
 
     // Sends `code` to the parent unless a ChangesHeld is alive.
     void Notify(int code);

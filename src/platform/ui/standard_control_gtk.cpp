@@ -20,6 +20,7 @@ struct StandardControl::Slot {
         Rect rect;  // top-level client coordinates
         bool shown = false;
         bool sensitive = true;
+        bool topEnabled = true;  // only for NativeFollowsTopLevelEnabled
         friend bool operator==(const Placement&, const Placement&) = default;
     };
 
@@ -42,11 +43,13 @@ struct StandardControl::Slot {
         Point topOrigin = top.ClientToScreen({0, 0});
         Rect rect = Rect::from_size(origin.x - topOrigin.x, origin.y - topOrigin.y, local.width(),
                                     local.height());
-        return {rect, ShownInTopLevel(c) && !rect.is_empty(), EnabledInTree(c)};
+        return {rect, ShownInTopLevel(c) && !rect.is_empty(), EnabledInTree(c),
+                !c.NativeFollowsTopLevelEnabled() || top.IsEnabled()};
     }
 
     // Every repaint of the window: a move, a change of visibility or of the
-    // enabled state of the control or a parent shows here first.
+    // enabled state of the control, a parent or (where it counts) the
+    // top-level window shows here first.
     static gboolean OnLayerDraw(GtkWidget*, cairo_t*, gpointer data) {
         auto* s = static_cast<Slot*>(data);
         if (!s->syncPosted && Wanted(*s->control) != s->placed) {

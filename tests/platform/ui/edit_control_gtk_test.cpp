@@ -1,6 +1,7 @@
 // The edit field on a real display: its native entry stands at the text
-// area, types the keys, follows the field, and leaves the dialog keys to
-// the layer.
+// area, types the keys, follows the field, leaves the dialog keys to the
+// layer, shows the start of a text it is not typing, and no caret while
+// read-only.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -46,6 +47,66 @@ bool SendKey(GtkWidget* widget, guint keyval) {
     GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
     return gdk_test_simulate_key(window, -1, -1, keyval, GdkModifierType(0), GDK_KEY_PRESS) &&
            gdk_test_simulate_key(window, -1, -1, keyval, GdkModifierType(0), GDK_KEY_RELEASE);
+}
+
+// How far the entry's text is scrolled to the left, in pixels: 0 when its
+// first character is the first one seen.
+int ScrollOffset(GtkWidget* entry) {
+    gint offset = -1;
+    g_object_get(entry, "scroll-offset", &offset, nullptr);
+    return offset;
+}
+
+// A text far wider than the field.
+const std::wstring kLongText =
+    L"Microsoft Word - Document1, a name much longer than the field can show at once";
+
+// The pixels of the entry as the X server shows them, counted where they
+// differ from the pixel at its middle right (the background of a short
+// text); -1 while they cannot be read.
+int PixelsUnlikeBackground(GtkWidget* entry) {
+    GtkWidget* top = gtk_widget_get_toplevel(entry);
+    int x = 0;
+    int y = 0;
+    if (!gtk_widget_translate_coordinates(entry, top, 0, 0, &x, &y)) {
+        return -1;
+    }
+    const int w = gtk_widget_get_allocated_width(entry);
+    const int h = gtk_widget_get_allocated_height(entry);
+    gdk_display_sync(gdk_display_get_default());
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(top), x, y, w, h);
+    if (!shot) {
+        return -1;
+    }
+    const guchar* data = gdk_pixbuf_get_pixels(shot);
+    const int stride = gdk_pixbuf_get_rowstride(shot);
+    const int channels = gdk_pixbuf_get_n_channels(shot);
+    auto at = [&](int px, int py) {
+        const guchar* p = data + py * stride + px * channels;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    const int background = at(w - 2, h / 2);
+    int count = 0;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            count += at(px, py) != background ? 1 : 0;
+        }
+    }
+    g_object_unref(shot);
+    return count;
+}
+
+// The alpha of the caret colour the entry's style gives it.
+double CaretAlpha(GtkWidget* entry) {
+    GtkStyleContext* context = gtk_widget_get_style_context(entry);
+    GdkRGBA* caret = nullptr;
+    gtk_style_context_get(context, gtk_style_context_get_state(context), "caret-color", &caret,
+                          nullptr);
+    const double alpha = caret ? caret->alpha : -1;
+    if (caret) {
+        gdk_rgba_free(caret);
+    }
+    return alpha;
 }
 
 class GtkEditTest : public ::testing::Test {
@@ -134,6 +195,65 @@ TEST_F(GtkEditTest, KeysTypeIntoTheFocusedEntryButDialogKeysReachTheLayer) {
     other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
     other.SetFocus();
     EXPECT_FALSE(gtk_widget_is_focus(entry));
+}
+
+TEST_F(GtkEditTest, FieldNotBeingTypedIntoShowsTheStartOfItsText) {
+    platform::Window other;
+    other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
+    struct Case {
+        const char* name;
+        bool focused;
+        bool readOnly;
+        bool start;  // else the end of the text shows, where the caret is
+    };
+    const Case cases[] = {
+        {"unfocused", false, false, true},
+        {"unfocused, read-only", false, true, true},
+        {"focused, read-only", true, true, true},
+        {"focused, being typed into", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetText(L"");
+        edit.SetReadOnly(c.readOnly);
+        if (c.focused) {
+            edit.SetFocus();
+        } else {
+            other.SetFocus();
+        }
+        edit.SetText(kLongText);
+        EXPECT_TRUE(PumpUntil([&] { return (ScrollOffset(entry) == 0) == c.start; }))
+            << ScrollOffset(entry);
+        Settle();
+        EXPECT_EQ(ScrollOffset(entry) == 0, c.start) << ScrollOffset(entry);
+    }
+}
+
+TEST_F(GtkEditTest, LeavingTheFieldShowsTheStartOfItsTextAgain) {
+    platform::Window other;
+    other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
+    edit.SetFocus();
+    edit.SetText(kLongText);
+    ASSERT_TRUE(PumpUntil([&] { return ScrollOffset(entry) > 0; }));
+    other.SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return ScrollOffset(entry) == 0; })) << ScrollOffset(entry);
+}
+
+TEST_F(GtkEditTest, ReadOnlyFieldShowsNoCaret) {
+    // A caret that does not blink, so that the picture holds it or not.
+    g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
+    gtk_window_present(GTK_WINDOW(gtk_widget_get_toplevel(entry)));
+    edit.SetText(L"");
+    edit.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_has_focus(entry) != FALSE; }));
+    // The editable field shows its caret: the picture can show one at all.
+    EXPECT_TRUE(PumpUntil([&] { return PixelsUnlikeBackground(entry) > 0; }));
+
+    edit.SetReadOnly(true);
+    // The style may fade the caret out: wait until it is gone.
+    EXPECT_TRUE(PumpUntil([&] { return CaretAlpha(entry) == 0.0; })) << CaretAlpha(entry);
+    EXPECT_TRUE(PumpUntil([&] { return PixelsUnlikeBackground(entry) == 0; }))
+        << PixelsUnlikeBackground(entry);
 }
 
 }  // namespace
