@@ -1,6 +1,7 @@
 // A display of the test's own: an Xvfb on a free display number, so that
 // real clicks and screenshots meet no other test's windows. GTK is started
-// on it once per process.
+// on it once per process. A test that needs another screen size or a window
+// manager (openbox) asks for it with Configure before the first Get.
 #pragma once
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +23,18 @@ namespace test_support {
 
 class PrivateDisplay {
   public:
+    struct Screen {
+        int width = 1280;
+        int height = 1024;
+        bool windowManager = false;
+        friend bool operator==(const Screen&, const Screen&) = default;
+    };
+
+    // The screen the display will have; counts only before the first Get.
+    static void Configure(const Screen& screen) { Wanted() = screen; }
+    // The screen the display has (or will have).
+    static const Screen& Configured() { return Wanted(); }
+
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
@@ -32,6 +46,10 @@ class PrivateDisplay {
     }
 
     ~PrivateDisplay() {
+        if (windowManager_ > 0) {
+            kill(windowManager_, SIGTERM);
+            waitpid(windowManager_, nullptr, 0);
+        }
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -48,9 +66,15 @@ class PrivateDisplay {
     }
 
   private:
+    static Screen& Wanted() {
+        static Screen screen;
+        return screen;
+    }
+
     // Starts `args` with `silenced` (1 or 2) sent to /dev/null and `unused`
     // closed (when not -1); gives the process id, -1 when it did not start.
-    static pid_t Spawn(std::vector<std::string>& args, int unused, int silenced) {
+    static pid_t Spawn(std::vector<std::string>& args, int unused, int silenced,
+                       bool silenceBoth = false) {
         std::vector<char*> argv;
         for (std::string& a : args) {
             argv.push_back(a.data());
@@ -62,6 +86,10 @@ class PrivateDisplay {
             posix_spawn_file_actions_addclose(&actions, unused);
         }
         posix_spawn_file_actions_addopen(&actions, silenced, "/dev/null", O_WRONLY, 0);
+        if (silenceBoth) {
+            posix_spawn_file_actions_addopen(&actions, silenced == 1 ? 2 : 1, "/dev/null", O_WRONLY,
+                                             0);
+        }
         pid_t pid = -1;
         int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -76,9 +104,14 @@ class PrivateDisplay {
         // Xvfb picks a free number and writes it to the descriptor; the root
         // window is white, so that what the program draws stands out.
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,     "-screen",
-                                         "0",    "1280x1024x24", "-dpi", "96",
-                                         "-wr",  "-nolisten",    "tcp"};
+        const Screen& screen = Wanted();
+        std::vector<std::string> args = {
+            "Xvfb", "-displayfd",
+            fd,     "-screen",
+            "0",    std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24",
+            "-dpi", "96",
+            "-wr",  "-nolisten",
+            "tcp"};
         pid_ = Spawn(args, fds[0], 2);
         close(fds[1]);
         std::string number;
@@ -96,11 +129,38 @@ class PrivateDisplay {
         }
         setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        if (screen.windowManager && !StartWindowManager()) {
+            return;
+        }
         gdk_set_allowed_backends("x11");
         ok_ = gtk_init_check(nullptr, nullptr);
     }
 
+    // Openbox, running before GTK starts, so that GDK finds it at once.
+    // Ready when it tells the desktops it manages (xdotool asks the root
+    // window for them).
+    bool StartWindowManager() {
+        std::vector<std::string> args = {"openbox", "--sm-disable"};
+        windowManager_ = Spawn(args, -1, 2, true);
+        if (windowManager_ <= 0) {
+            return false;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::string> ask = {"xdotool", "get_num_desktops"};
+            pid_t pid = Spawn(ask, -1, 1, true);
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                WEXITSTATUS(status) == 0) {
+                return true;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
+
     pid_t pid_ = -1;
+    pid_t windowManager_ = -1;
     bool ok_ = false;
 };
 

@@ -48,7 +48,12 @@ class GtkChooser : public FileChooser {
     void Sync();
 
     static gboolean OnDrawPreview(GtkWidget* widget, cairo_t* cr, gpointer self);
+    // The chooser, frame included, inside the work area of its monitor:
+    // GTK sizes it from its own settings when it maps it, and the window
+    // manager frames it after that.
+    static void FitToWorkArea(GtkWidget* window);
     static void OnMapped(GtkWidget* window, gpointer);
+    static gboolean OnConfigured(GtkWidget* window, GdkEventConfigure*, gpointer);
     static void OnToggled(GtkToggleButton* button, gpointer self);
     static void OnSelectionChanged(GtkFileChooser*, gpointer self);
     static gboolean OnFilter(const GtkFileFilterInfo* info, gpointer filter);
@@ -96,7 +101,8 @@ void FitLabel(GtkWidget* label, const std::string& text, int room) {
     pango_attr_list_unref(attributes);
 }
 
-// The screen's work area, where a window without a window manager must fit.
+// The work area of the chooser's monitor: the screen less the desktop's
+// panels.
 GdkRectangle WorkArea(GtkWidget* window) {
     GdkRectangle area{0, 0, 0, 0};
     GdkDisplay* display = gtk_widget_get_display(window);
@@ -218,7 +224,11 @@ gboolean GtkChooser::OnDrawPreview(GtkWidget* widget, cairo_t* cr, gpointer self
     return TRUE;
 }
 
-void GtkChooser::OnMapped(GtkWidget* window, gpointer) {
+void GtkChooser::FitToWorkArea(GtkWidget* window) {
+    GdkWindow* surface = gtk_widget_get_window(window);
+    if (!surface || !gtk_widget_get_mapped(window)) {
+        return;
+    }
     const GdkRectangle area = WorkArea(window);
     if (area.width <= 0 || area.height <= 0) {
         return;
@@ -226,20 +236,58 @@ void GtkChooser::OnMapped(GtkWidget* window, gpointer) {
     int width = 0;
     int height = 0;
     gtk_window_get_size(GTK_WINDOW(window), &width, &height);
-    int x = 0;
-    int y = 0;
-    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
-    const int fitWidth = std::min(width, area.width);
-    const int fitHeight = std::min(height, area.height);
-    if (fitWidth != width || fitHeight != height) {
-        gtk_window_resize(GTK_WINDOW(window), fitWidth, fitHeight);
+    // The window manager's frame (title bar, borders) counts too; until it
+    // has framed the window the frame is the window alone.
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(surface, &frame);
+    const bool framed = frame.width >= width && frame.height >= height;
+    const int borderWidth = framed ? frame.width - width : 0;
+    const int borderHeight = framed ? frame.height - height : 0;
+    // Never below the chooser's minimum: GTK would not go there, and each
+    // try would come back as another configure.
+    GtkRequisition minimum;
+    gtk_widget_get_preferred_size(window, &minimum, nullptr);
+    const int fitWidth = std::max(std::min(width, area.width - borderWidth), minimum.width);
+    const int fitHeight = std::max(std::min(height, area.height - borderHeight), minimum.height);
+    if (fitWidth < width || fitHeight < height) {
+        gtk_window_resize(GTK_WINDOW(window), std::min(fitWidth, width),
+                          std::min(fitHeight, height));
     }
-    // Back inside the work area when it stood partly outside.
-    const int fitX = std::clamp(x, area.x, area.x + area.width - fitWidth);
-    const int fitY = std::clamp(y, area.y, area.y + area.height - fitHeight);
-    if (fitX != x || fitY != y) {
-        gtk_window_move(GTK_WINDOW(window), fitX, fitY);
+    if (!framed) {
+        return;
     }
+    // Back inside the work area when the frame stood partly outside; the
+    // position of a window is that of its frame's corner.
+    const int frameWidth = std::min(fitWidth, width) + borderWidth;
+    const int frameHeight = std::min(fitHeight, height) + borderHeight;
+    const int x = std::clamp(frame.x, area.x, std::max(area.x, area.x + area.width - frameWidth));
+    const int y = std::clamp(frame.y, area.y, std::max(area.y, area.y + area.height - frameHeight));
+    if (x != frame.x || y != frame.y) {
+        gtk_window_move(GTK_WINDOW(window), x, y);
+    }
+}
+
+void GtkChooser::OnMapped(GtkWidget* window, gpointer) {
+    FitToWorkArea(window);
+}
+
+gboolean GtkChooser::OnConfigured(GtkWidget* window, GdkEventConfigure*, gpointer) {
+    // After GTK has taken the new size in (its own handler ends the
+    // signal), once for a burst of configures.
+    constexpr const char* kPending = "plakato-fit-pending";
+    if (!g_object_get_data(G_OBJECT(window), kPending)) {
+        g_object_set_data(G_OBJECT(window), kPending, GINT_TO_POINTER(1));
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer data) {
+                auto* w = static_cast<GtkWidget*>(data);
+                g_object_set_data(G_OBJECT(w), kPending, nullptr);
+                FitToWorkArea(w);
+                return G_SOURCE_REMOVE;
+            },
+            g_object_ref(window), g_object_unref);
+    }
+    return FALSE;
 }
 
 void GtkChooser::OnToggled(GtkToggleButton* button, gpointer self) {
@@ -300,6 +348,7 @@ int GtkChooser::Run(CExtendedFileDialog& dialog, std::vector<std::wstring>& path
     g_signal_connect(files, "selection-changed", G_CALLBACK(OnSelectionChanged), this);
     // GTK sizes the chooser when it maps it, from its own settings.
     g_signal_connect_after(chooser_, "map", G_CALLBACK(OnMapped), nullptr);
+    g_signal_connect(chooser_, "configure-event", G_CALLBACK(OnConfigured), nullptr);
 
     gint response = GTK_RESPONSE_CANCEL;
     {

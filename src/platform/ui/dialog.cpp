@@ -9,6 +9,7 @@
 #include "platform/ui/item_controls.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/push_button.h"
+#include "platform/ui/radio_button.h"
 
 namespace platform {
 namespace {
@@ -17,6 +18,29 @@ Window* mainWindow = nullptr;
 
 bool IsButtonKind(ItemKind kind) {
     return kind == ItemKind::OwnerDrawnButton || kind == ItemKind::PushButton;
+}
+
+bool CanTakeFocus(const Window& w) {
+    return w.IsVisible() && w.IsEnabled();
+}
+
+// The buttons of `radio`'s group that can take the focus, in order.
+std::vector<RadioButton*> FocusableRadios(RadioButton& radio) {
+    std::vector<RadioButton*> radios = RadioGroup(radio);
+    std::erase_if(radios, [](RadioButton* r) { return !CanTakeFocus(*r); });
+    return radios;
+}
+
+// Where Tab enters a radio group: at its checked button, at the first when
+// none is checked; nullptr when no button of the group is a tab stop.
+RadioButton* GroupEntry(RadioButton& radio) {
+    std::vector<RadioButton*> radios = FocusableRadios(radio);
+    if (std::none_of(radios.begin(), radios.end(), [](RadioButton* r) { return r->IsTabStop(); })) {
+        return nullptr;
+    }
+    auto checked =
+        std::find_if(radios.begin(), radios.end(), [](RadioButton* r) { return r->IsChecked(); });
+    return checked != radios.end() ? *checked : radios.front();
 }
 
 }  // namespace
@@ -198,6 +222,11 @@ bool Dialog::OnDialogKey(const KeyEvent& e) {
             }
             return true;
         }
+        case kKeyLeft:
+        case kKeyUp:
+        case kKeyRight:
+        case kKeyDown:
+            return MoveInRadioGroup(e.key == kKeyLeft || e.key == kKeyUp);
         case kKeyEscape: {
             Window* cancel = Child(kIdCancel);
             OnCommand(kIdCancel, kClicked, cancel ? *cancel : *this);
@@ -209,25 +238,62 @@ bool Dialog::OnDialogKey(const KeyEvent& e) {
 }
 
 void Dialog::FocusNextTabStop(bool backwards) {
-    std::vector<Window*> stops;
-    for (Window* child : Children()) {
-        if (child->IsTabStop() && child->IsVisible() && child->IsEnabled()) {
-            stops.push_back(child);
-        }
-    }
-    if (stops.empty()) {
+    // The next tab stop in child order from the focused control, round the
+    // end; a radio group is one stop, and the group being left is skipped.
+    const std::vector<Window*>& children = Children();
+    if (children.empty()) {
         return;
     }
-    auto it = std::find(stops.begin(), stops.end(), FocusHolder());
-    size_t next;
-    if (it == stops.end()) {
-        next = backwards ? stops.size() - 1 : 0;
-    } else {
-        size_t at = static_cast<size_t>(it - stops.begin());
-        next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+    Window* focused = FocusHolder();
+    std::vector<RadioButton*> leaving;
+    if (auto* radio = dynamic_cast<RadioButton*>(focused); radio && radio->Parent() == this) {
+        leaving = RadioGroup(*radio);
     }
-    stops[next]->SetFocus();
-    stops[next]->Invalidate();
+    const size_t count = children.size();
+    const size_t found = static_cast<size_t>(std::find(children.begin(), children.end(), focused) -
+                                             children.begin());
+    // Without a focused control, from just before the first (or after the
+    // last) child.
+    const size_t from = found < count ? found : (backwards ? 0 : count - 1);
+    for (size_t step = 1; step <= count; ++step) {
+        const size_t i = backwards ? (from + count - step) % count : (from + step) % count;
+        Window* child = children[i];
+        Window* stop = nullptr;
+        if (auto* radio = dynamic_cast<RadioButton*>(child)) {
+            bool inLeaving = std::find(leaving.begin(), leaving.end(), radio) != leaving.end();
+            if (!inLeaving && GroupEntry(*radio) == radio) {
+                stop = radio;
+            }
+        } else if (child->IsTabStop() && CanTakeFocus(*child)) {
+            stop = child;
+        }
+        if (stop) {
+            stop->SetFocus();
+            stop->Invalidate();
+            return;
+        }
+    }
+}
+
+bool Dialog::MoveInRadioGroup(bool backwards) {
+    auto* radio = dynamic_cast<RadioButton*>(FocusHolder());
+    if (!radio || radio->Parent() != this) {
+        return false;
+    }
+    std::vector<RadioButton*> radios = FocusableRadios(*radio);
+    auto it = std::find(radios.begin(), radios.end(), radio);
+    if (it == radios.end()) {
+        return true;
+    }
+    size_t at = static_cast<size_t>(it - radios.begin());
+    RadioButton* next =
+        radios[backwards ? (at + radios.size() - 1) % radios.size() : (at + 1) % radios.size()];
+    // The check moves with the focus, as a click would move it.
+    next->SetFocus();
+    if (!next->IsChecked()) {
+        next->Click();
+    }
+    return true;
 }
 
 }  // namespace platform

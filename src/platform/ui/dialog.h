@@ -46,7 +46,12 @@ class Dialog : public Window {
     bool OnDialogKey(const KeyEvent& e) override;
 
   private:
+    // Tab: radio groups are one stop each, entered at the checked button.
     void FocusNextTabStop(bool backwards);
+    // An arrow key on a radio button: the focus and the check go to the
+    // group's next (or previous) button, round the ends. False when the
+    // focus is not on a radio button of this dialog.
+    bool MoveInRadioGroup(bool backwards);
 
     DialogTemplate template_;
     Window* requestedOwner_;

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/text/codecs.h"
+#include "platform/ui/input_routing.h"
 #include "platform/ui/radio_button.h"
 
 namespace platform {
@@ -25,6 +26,37 @@ void OnClicked(GtkButton* button, gpointer data) {
     }
 }
 
+// The arrow keys move the check inside the layer's group, as the dialog
+// decides; GTK's own moves would stay inside the widget's private group.
+gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+    auto* radio = static_cast<RadioButton*>(data);
+    KeyEvent key;
+    switch (e->keyval) {
+        case GDK_KEY_Left:
+        case GDK_KEY_KP_Left:
+            key.key = kKeyLeft;
+            break;
+        case GDK_KEY_Right:
+        case GDK_KEY_KP_Right:
+            key.key = kKeyRight;
+            break;
+        case GDK_KEY_Up:
+        case GDK_KEY_KP_Up:
+            key.key = kKeyUp;
+            break;
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Down:
+            key.key = kKeyDown;
+            break;
+        default:
+            return FALSE;
+    }
+    if (radio->TakesInput()) {
+        DispatchKey(radio->TopLevel(), key);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 GtkWidget* RadioButton::CreateNative() {
@@ -37,6 +69,7 @@ GtkWidget* RadioButton::CreateNative() {
     gtk_box_pack_start(GTK_BOX(box), off_, FALSE, FALSE, 0);
     gtk_widget_set_no_show_all(off_, TRUE);
     g_signal_connect(radio, "clicked", G_CALLBACK(OnClicked), this);
+    g_signal_connect(radio, "key-press-event", G_CALLBACK(OnKey), this);
     return box;
 }
 

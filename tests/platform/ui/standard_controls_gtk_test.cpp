@@ -180,5 +180,75 @@ TEST(GtkStandardControls, NativeWidgetsCarryTheUsersChoicesAndTheProgramsQuietly
     owner.DestroyWindow();
 }
 
+// Where the middle of `widget` lies on the screen.
+bool ScreenCentre(GtkWidget* widget, int& x, int& y) {
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    GdkWindow* surface = gtk_widget_get_window(top);
+    int inTop = 0, inTopY = 0;
+    if (!surface || !gtk_widget_translate_coordinates(
+                        widget, top, gtk_widget_get_allocated_width(widget) / 2,
+                        gtk_widget_get_allocated_height(widget) / 2, &inTop, &inTopY)) {
+        return false;
+    }
+    gdk_window_get_origin(surface, &x, &y);
+    x += inTop;
+    y += inTopY;
+    return true;
+}
+
+TEST(GtkStandardControls, AHeldSpinArrowRepeatsAtTheDesktopsPace) {
+    ASSERT_TRUE(test_support::PrivateDisplay::Get()) << "no display";
+    GtkSettings* settings = gtk_settings_get_default();
+    ASSERT_NE(settings, nullptr);
+    GtkHost host;
+    Owner owner;
+    owner.CreateTopLevel(nullptr, Rect::from_size(40, 40, 200, 120), {});
+    SpinControl spin;
+    spin.CreateChild(owner, 1089, Rect::from_size(20, 20, 24, 60));
+    owner.Show(true);
+    // Pressed where the arrow stands for good: at the spin's own size.
+    ASSERT_TRUE(PumpUntil([&] {
+        GtkWidget* box = spin.NativeWidget();
+        return box && gtk_widget_get_mapped(box) && gtk_widget_get_allocated_width(box) == 24 &&
+               gtk_widget_get_allocated_height(box) == 60;
+    }));
+    ASSERT_TRUE(test_support::RunLoopUntilIdle());
+    GtkWidget* down = Child(spin.NativeWidget(), 1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ScreenCentre(down, x, y));
+    auto steps = [&] { return owner.told.size(); };
+
+    // The desktop's settings decide the pace.
+    g_object_set(settings, "gtk-timeout-initial", 300, "gtk-timeout-repeat", 20, nullptr);
+    EXPECT_EQ(SpinControl::Repeat().delay, 300u);
+    EXPECT_EQ(SpinControl::Repeat().interval, 20u);
+
+    // Held: a step at once, then more.
+    ASSERT_TRUE(test_support::PrivateDisplay::Run(
+        {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}));
+    EXPECT_TRUE(test_support::RunLoopUntil([&] { return steps() >= 5; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(spin.IsHeld());
+    ASSERT_TRUE(test_support::PrivateDisplay::Run({"xdotool", "mouseup", "1"}));
+    EXPECT_TRUE(
+        test_support::RunLoopUntil([&] { return !spin.IsHeld(); }, std::chrono::seconds(60)));
+    for (const std::string& line : owner.told) {
+        EXPECT_EQ(line, "1089 1826 1");
+    }
+
+    // A click shorter than the delay is one step: the click GTK sends on
+    // release adds none.
+    g_object_set(settings, "gtk-timeout-initial", 20000, nullptr);
+    owner.told.clear();
+    ASSERT_TRUE(test_support::PrivateDisplay::Run({"xdotool", "click", "1"}));
+    EXPECT_TRUE(test_support::RunLoopUntil([&] { return steps() >= 1 && !spin.IsHeld(); },
+                                           std::chrono::seconds(60)));
+    EXPECT_TRUE(test_support::RunLoopUntilIdle());
+    EXPECT_EQ(owner.told, (std::vector<std::string>{"1089 1826 1"}));
+
+    g_object_set(settings, "gtk-timeout-initial", 500, "gtk-timeout-repeat", 50, nullptr);
+    spin.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/ui/spin_control.h"
 #include "platform/ui/static_text.h"
 #include "recorder.h"
+#include "tests/support/run_loop.h"
 
 namespace platform {
 namespace {
@@ -205,6 +206,72 @@ TEST_F(Controls, SpinTellsUpAsMinusOneAndDownAsPlusOne) {
     spin.PressByUser(-1);
     EXPECT_THAT(parent.deltas, ElementsAre(-1, 1, -1, 1));
     EXPECT_EQ(spin.Delta(), 0);
+}
+
+// Runs the loop until a timer of the test's own, set now for `ms`, has
+// fired: every timer due before it has fired too.
+void RunLoopFor(unsigned ms) {
+    bool fired = false;
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, ms,
+        [](gpointer data) {
+            *static_cast<bool*>(data) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &fired, nullptr);
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return fired; }, std::chrono::seconds(60)));
+}
+
+TEST_F(Controls, SpinRepeatsWhileAnArrowIsHeldAndOverIt) {
+    struct Delta : Recorder {
+        using Recorder::Recorder;
+        std::vector<int> deltas;
+        void OnCommand(int, int code, Window& from) override {
+            if (code == kDeltaPos) {
+                deltas.push_back(static_cast<SpinControl&>(from).Delta());
+            }
+        }
+    };
+    Delta parent{&log, "parent"};
+    parent.CreateTopLevel(nullptr, Rect::from_size(0, 0, 100, 100), {});
+    SpinControl spin;
+    spin.CreateChild(parent, 1089, Rect::from_size(10, 10, 16, 24));
+    const SpinControl::RepeatTiming repeat = SpinControl::Repeat();
+    ASSERT_GT(repeat.delay, 0u);
+    ASSERT_GT(repeat.interval, 0u);
+
+    // The first step at once, more while the arrow is held.
+    host.Press(parent, {15, 30});
+    EXPECT_THAT(parent.deltas, ElementsAre(1));
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return parent.deltas.size() >= 4; },
+                                           std::chrono::seconds(60)));
+    EXPECT_THAT(parent.deltas, ::testing::Each(1));
+
+    // Off the arrow (onto the other one) the steps pause; back over it they
+    // go on.
+    host.MoveTo(parent, {15, 12});
+    size_t paused = parent.deltas.size();
+    RunLoopFor(repeat.interval * 4);
+    EXPECT_EQ(parent.deltas.size(), paused);
+    host.MoveTo(parent, {15, 31});
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return parent.deltas.size() >= paused + 2; },
+                                           std::chrono::seconds(60)));
+
+    // Let go: no more steps.
+    host.Release(parent, {15, 31});
+    EXPECT_FALSE(spin.IsHeld());
+    size_t released = parent.deltas.size();
+    RunLoopFor(repeat.delay + repeat.interval * 4);
+    EXPECT_EQ(parent.deltas.size(), released);
+
+    // A spin disabled while held stops at its next tick.
+    host.Press(parent, {15, 12});
+    spin.Enable(false);
+    RunLoopFor(repeat.delay + repeat.interval * 4);
+    EXPECT_FALSE(spin.IsHeld());
+    EXPECT_EQ(parent.deltas.size(), released + 1);
+    EXPECT_EQ(parent.deltas.back(), -1);
+    host.Release(parent, {15, 12});
 }
 
 TEST(Beep, IsCountedWithoutADisplay) {
