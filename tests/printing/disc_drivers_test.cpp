@@ -30,6 +30,7 @@ namespace {
 const char kR300[] = "gutenprint-escp2-r300";
 const char kIp4200[] = "gutenprint-bjc-PIXMA-iP4200";
 const char kArtisan[] = "escpr-Artisan_730";
+const char kP50[] = "gutenprint-escp2-p50";
 
 // The number of constraints the options break on the PPD, as libcups
 // itself counts them.
@@ -271,6 +272,38 @@ TEST_F(DiscDriverJobTest, GutenprintPrintsTheLabelOnTheCdPage) {
         EXPECT_NEAR((m.holeTop + m.holeBottom) / 2 / mm, centre / mm, 0.05);
 
         ExpectPlainCoverLeavesTheDisc(queue, c.ppd);
+    }
+}
+
+// The printable-area check on a disc page looks at the covers printed: the
+// label alone is inside; a 120 mm case front as the second cover is not.
+TEST_F(DiscDriverJobTest, OnlyAPrintedSecondCoverWarnsOnADiscPage) {
+    OptCheckForPrintableArea = 1;
+    const CoverTemplate caseFront = MakeTemplate(COORD_AUTO, 0, 120, 120);
+    struct Case {
+        bool second;
+        int warnings;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        std::string queue = AddQueueWithPpd("Disc", DriverPpdPath(std::string(kP50) + "-file"));
+        UseQueue(queue);
+        hooks.warnings = 0;
+        CoverImage = SolidPicture(60, 60, 0x000000);
+        ClearImage(SecondImage);
+        if (c.second)
+            SecondImage = SolidPicture(60, 60, 0x000000);
+        TemplateList.m_templates = {caseFront, DiscTemplate()};
+        SecondTemplateIndex = 0;
+        window.m_selectedTemplate = 1;
+        printer.OnPrint();
+        const int job = LastJob(queue);
+        ASSERT_GT(job, 0);
+        auto attributes = FinishedJobAttributes(queue, job);
+        EXPECT_EQ(attributes["media"], "CD5Inch");
+        EXPECT_EQ(hooks.warnings, c.warnings);
+        EXPECT_EQ(OptNrCoversPrinted, c.second ? 2 : 1);
+        OptNrCoversPrinted = 0;
     }
 }
 
