@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
     std::printf("%d x %d pictures in %s, best of %d runs\n", kWidth, kHeight, folder.c_str(),
                 kRuns);
 
+    // First, while this process is small: a child spawned from it starts
+    // with the peak this process has had, which the loads below would raise.
+    long peakKb = 0;
+    if (!Run({"/proc/self/exe", "--load-jpeg", jpeg}, &peakKb)) {
+        return 1;
+    }
+    const double block = static_cast<double>(kWidth) * kHeight * 3 / 1024;
+
     const double oursJpeg = BestOf([&] { return Load(jpeg, 3); });
     const double djpeg = BestOf([&] { return Run({"/usr/bin/djpeg", jpeg}); });
     Line("ReadImageFile JPEG", oursJpeg, djpeg, "djpeg > /dev/null");
@@ -126,11 +134,6 @@ int main(int argc, char** argv) {
         Line(name, ours, convert, "convert -resize");
     }
 
-    long peakKb = 0;
-    if (!Run({"/proc/self/exe", "--load-jpeg", jpeg}, &peakKb)) {
-        return 1;
-    }
-    const double block = static_cast<double>(kWidth) * kHeight * 3 / 1024;
     std::printf("peak memory loading the JPEG: %ld KB, %.2f x its %.0f KB pixel block\n", peakKb,
                 peakKb / block, block);
     return 0;

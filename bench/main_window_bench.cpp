@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
+#include "app/main_window/main_dialog.h"
 #include "app/plakato_app.h"
 #include "config/options.h"
 #include "controls/scale.h"

@@ -4,7 +4,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzDecoder(platform::kImageBmp, data, size);
     CxImage image;
-    if (size > 14 && ImageFromPackedDib(image, data + 14, size - 14)) {
+    platform::DecodeMemory memory(kFuzzDecodeBytes);
+    if (size > 14 && platform::DecodePackedDib({data + 14, size - 14}, image, memory)) {
         ExerciseImage(image);
     }
     return 0;

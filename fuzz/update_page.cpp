@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/about_check.h"
-#include "app/meta_content.h"
+#include "app/online/about_check.h"
+#include "app/online/meta_content.h"
 #include "config/options.h"
 #include "platform/text/codecs.h"
 

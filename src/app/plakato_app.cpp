@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "app/main_dialog.h"
+#include "app/main_window/main_dialog.h"
 #include "app/startup.h"
 #include "controls/message_box.h"
 #include "controls/scale.h"

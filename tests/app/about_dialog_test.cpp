@@ -1,13 +1,13 @@
 // The About dialog on the off-screen host: its texts and links, the
 // donation address, and "Check for Updates" against the loopback server.
-#include "app/about_dialog.h"
+#include "app/online/about_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <regex>
 
-#include "app/about_ids.h"
+#include "app/online/about_ids.h"
 #include "config/language_table.h"
 #include "config/options.h"
 #include "controls/message_box.h"

@@ -1,7 +1,7 @@
-#include "app/batch_printing_dialog.h"
+#include "app/dialogs/batch_printing_dialog.h"
 
-#include "app/batch_printing_dialog_template.h"
-#include "app/batch_thumbnail.h"
+#include "app/dialogs/batch_printing_dialog_template.h"
+#include "app/dialogs/batch_thumbnail.h"
 #include "controls/message_box.h"
 #include "dialog_fixture.h"
 #include "platform/ui/notify.h"

@@ -1,4 +1,4 @@
-#include "app/dark_dialog.h"
+#include "app/dialogs/dark_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_dialog_chooser.h"
+#include "app/file_dialog/file_dialog_chooser.h"
 #include "main_window_fixture.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dialog.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "../platform/ui/native_widgets.h"
-#include "app/options_dialog.h"
-#include "app/options_dialog_template.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/dialogs/options_dialog_template.h"
 #include "config/language_table.h"
 #include "config/options.h"
 #include "controls/scale.h"

@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "app/about_dialog.h"
-#include "app/batch_printing_dialog.h"
-#include "app/format_edit_dialog.h"
-#include "app/options_dialog.h"
-#include "app/second_image_dialog.h"
+#include "app/online/about_dialog.h"
+#include "app/dialogs/batch_printing_dialog.h"
+#include "app/template_editor/format_edit_dialog.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/dialogs/second_image_dialog.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/options.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/extended_file_dialog.h"
+#include "app/file_dialog/extended_file_dialog.h"
 #include "config/settings.h"
 #include "image_fixtures.h"
 #include "platform/text/codecs.h"

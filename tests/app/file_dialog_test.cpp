@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "app/extended_file_dialog.h"
+#include "app/file_dialog/extended_file_dialog.h"
 #include "config/language_table.h"
 #include "config/settings.h"
 #include "image_fixtures.h"

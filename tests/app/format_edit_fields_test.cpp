@@ -6,9 +6,9 @@
 
 #include <gmock/gmock.h>
 
-#include "app/edit_line_dialog.h"
-#include "app/edit_rect_dialog.h"
-#include "app/format_edit_ids.h"
+#include "app/template_editor/edit_line_dialog.h"
+#include "app/template_editor/edit_rect_dialog.h"
+#include "app/template_editor/format_edit_ids.h"
 #include "format_edit_fixture.h"
 #include "platform/ui/beep.h"
 #include "templates/template_file.h"

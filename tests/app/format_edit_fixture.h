@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/format_edit_dialog.h"
+#include "app/template_editor/format_edit_dialog.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/options.h"

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-#include "app/format_edit_ids.h"
+#include "app/template_editor/format_edit_ids.h"
 #include "format_edit_fixture.h"
 #include "platform/print/choice_map.h"
 #include "printing/print_dialog.h"

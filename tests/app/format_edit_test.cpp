@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "app/format_edit_ids.h"
+#include "app/template_editor/format_edit_ids.h"
 #include "format_edit_fixture.h"
 #include "templates/template_file.h"
 

@@ -1,7 +1,7 @@
 // The main window's commands through the layer: tiles clicked on the
 // off-screen host, the combo box's notifications, the clipboard seam, files
 // dropped on the canvas and chosen in the file chooser's seam.
-#include "app/file_dialog_chooser.h"
+#include "app/file_dialog/file_dialog_chooser.h"
 #include "main_window_fixture.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/loop.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/format_edit_dialog.h"
+#include "app/template_editor/format_edit_dialog.h"
 #include "app/template_names.h"
 #include "main_window_fixture.h"
 #include "platform/ui/notify.h"

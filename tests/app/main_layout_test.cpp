@@ -1,9 +1,9 @@
 // The main window's layout figures and the clamp of its stored place.
-#include "app/main_layout.h"
+#include "app/main_window/main_layout.h"
 
 #include <gtest/gtest.h>
 
-#include "app/window_position.h"
+#include "app/main_window/window_position.h"
 
 namespace {
 

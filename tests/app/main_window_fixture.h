@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_dialog.h"
+#include "app/main_window/main_dialog.h"
 #include "config/folders.h"
 #include "config/language_table.h"
 #include "config/options.h"

@@ -1,7 +1,7 @@
 // The main window on the off-screen host: its layout at two screen
 // resolutions, its texts in a second language, the status line, the keys
 // it swallows, dragging and its place on the screen.
-#include "app/main_layout.h"
+#include "app/main_window/main_layout.h"
 #include "main_window_fixture.h"
 #include "platform/ui/dialog_template.h"
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/http_downloads.h"
-#include "app/meta_content.h"
-#include "app/update_check.h"
+#include "app/online/http_downloads.h"
+#include "app/online/meta_content.h"
+#include "app/online/update_check.h"
 #include "config/language_table.h"
 #include "controls/message_box.h"
 #include "controls/scale.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/about_dialog.h"
-#include "app/updater_start.h"
+#include "app/online/about_dialog.h"
+#include "app/online/updater_start.h"
 #include "controls/message_box.h"
 #include "main_window_fixture.h"
 #include "platform/net/site_settings.h"

@@ -1,6 +1,6 @@
-#include "app/options_dialog.h"
+#include "app/dialogs/options_dialog.h"
 
-#include "app/options_dialog_template.h"
+#include "app/dialogs/options_dialog_template.h"
 #include "dialog_fixture.h"
 #include "platform/ui/input.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/extended_file_dialog.h"
-#include "app/file_dialog_chooser.h"
+#include "app/file_dialog/extended_file_dialog.h"
+#include "app/file_dialog/file_dialog_chooser.h"
 #include "platform/ui/notify.h"
 
 class ScriptedFileChooser : public FileChooser {

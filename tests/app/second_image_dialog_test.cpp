@@ -1,6 +1,6 @@
-#include "app/second_image_dialog.h"
+#include "app/dialogs/second_image_dialog.h"
 
-#include "app/second_image_dialog_template.h"
+#include "app/dialogs/second_image_dialog_template.h"
 #include "config/list_text.h"
 #include "dialog_fixture.h"
 #include "platform/ui/input.h"

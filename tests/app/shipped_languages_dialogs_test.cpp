@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/about_dialog.h"
-#include "app/about_ids.h"
-#include "app/batch_printing_dialog.h"
-#include "app/options_dialog.h"
-#include "app/second_image_dialog.h"
+#include "app/online/about_dialog.h"
+#include "app/online/about_ids.h"
+#include "app/dialogs/batch_printing_dialog.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/dialogs/second_image_dialog.h"
 #include "dialog_fixture.h"
 #include "platform/gfx/device_context.h"
 #include "platform/text/codecs.h"

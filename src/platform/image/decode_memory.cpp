@@ -2,6 +2,14 @@
 
 namespace platform {
 
+bool DecodeMemory::Fits(uint64_t bytes) {
+    if (bytes > m_limit - m_inUse) {
+        m_refused = true;
+        return false;
+    }
+    return true;
+}
+
 bool DecodeMemory::Take(uint64_t bytes) {
     if (!Fits(bytes)) {
         return false;

@@ -1,10 +1,12 @@
 // The decoders behind the kit. Each fills `out`, which the caller passes in
 // empty, and on failure leaves it empty again. Everything a decoder
 // allocates, the pixels included, is counted in `memory` and refused past
-// its bound.
+// its bound; the work of those whose work can run away from the file's
+// size (GIF, JPEG, PNG) is counted in `work`.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 #include "platform/image/decode_memory.h"
@@ -17,15 +19,25 @@ namespace platform {
 enum ImageFormat { kImageBmp = 1, kImageGif = 2, kImageJpeg = 3, kImagePng = 4 };
 
 bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory);
-bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory);
-bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory);
-bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory);
+bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
+bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
 // A packed device-independent bitmap: header, colours, rows; no file header.
+bool DecodePackedDib(std::span<const uint8_t> block, Image& out, DecodeMemory& memory);
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out);
 
 // Runs the decoder of `format` alone; false for any other format id.
+bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory, DecodeWork& work);
 bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory);
 // The same within the usual bound.
 bool DecodeImage(ImageInput& input, int format, Image& out);
+
+// Reads an open file as ReadImageFile does, within `memory`: a JPEG of at
+// most kMaxKeptJpegBytes is read whole, decoded from those bytes and keeps
+// them (counted in `memory` with the decode), unless keeping them would
+// pass the bound; then, like a larger file, it is decoded as it is read
+// and keeps nothing.
+inline constexpr size_t kMaxKeptJpegBytes = 64u << 20;
+bool ReadImageFrom(std::FILE* file, int format, Image& out, DecodeMemory& memory);
 
 }  // namespace platform

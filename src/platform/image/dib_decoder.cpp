@@ -270,7 +270,10 @@ bool DecodeRle(const DibHeader& h, std::span<const uint8_t> data, Image& out) {
         const int value = data[i + 1];
         i += 2;
         if (count > 0) {
-            for (int k = 0; k < count; ++k) {
+            // Pixels past the right edge are dropped, so the run stops
+            // there: its cost stays within the picture's pixels.
+            const int run = std::min(count, width - x);
+            for (int k = 0; k < run; ++k) {
                 put(four ? ((k & 1) ? (value & 0x0F) : (value >> 4)) : value);
             }
         } else if (value == 0) {
@@ -457,13 +460,17 @@ bool StreamRows(ImageInput& input, const std::vector<uint8_t>& head, const DibHe
 
 }  // namespace
 
-bool DecodePackedDib(std::span<const uint8_t> block, Image& out) {
+bool DecodePackedDib(std::span<const uint8_t> block, Image& out, DecodeMemory& memory) {
     DibHeader h;
     if (!ParseHeader(block, h) || PackedOffset(h) > block.size()) {
         return false;
     }
-    DecodeMemory memory;
     return DecodeDib(block, h, static_cast<size_t>(PackedOffset(h)), out, memory);
+}
+
+bool DecodePackedDib(std::span<const uint8_t> block, Image& out) {
+    DecodeMemory memory;
+    return DecodePackedDib(block, out, memory);
 }
 
 bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory) {

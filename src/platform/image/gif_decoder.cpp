@@ -12,9 +12,36 @@
 namespace platform {
 namespace {
 
+// A frame's LZW data needs at most one code per pixel, plus the clear
+// codes an encoder puts in when its table is full (or, writing plain
+// pixels, every few hundred codes); twice the pixels and a margin of
+// codes, each at most 12 bits in sub-blocks of 255 bytes, is far more than
+// any encoder writes. A storm of clear codes yields no pixels and is
+// refused once it passes that.
+constexpr uint64_t kCodesPerPixel = 2;
+constexpr uint64_t kCodeMargin = 4096;
+
+uint64_t FrameDataBound(uint64_t pixels) {
+    const uint64_t bytes = ((kCodesPerPixel * pixels + kCodeMargin) * 12 + 7) / 8;
+    return bytes + bytes / 255 + 2;
+}
+
+struct GifReader {
+    ImageInput* input = nullptr;
+    DecodeWork* work = nullptr;
+    bool inFrame = false;  // reading the frame's coded data, counted in `work`
+};
+
 int ReadFromInput(GifFileType* gif, GifByteType* to, int count) {
-    auto* input = static_cast<ImageInput*>(gif->UserData);
-    return count <= 0 ? 0 : static_cast<int>(input->Read(to, static_cast<size_t>(count)));
+    auto* reader = static_cast<GifReader*>(gif->UserData);
+    if (count <= 0) {
+        return 0;
+    }
+    const size_t read = reader->input->Read(to, static_cast<size_t>(count));
+    if (reader->inFrame && !reader->work->Spend(read)) {
+        return 0;  // giflib takes it as a failed read
+    }
+    return static_cast<int>(read);
 }
 
 struct GifCloser {
@@ -60,9 +87,10 @@ bool FindFirstImage(GifFileType* gif, int& transparent) {
 
 }  // namespace
 
-bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory) {
+bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work) {
     int error = 0;
-    GifFile gif(DGifOpen(&input, ReadFromInput, &error));
+    GifReader reader{&input, &work};
+    GifFile gif(DGifOpen(&reader, ReadFromInput, &error));
     if (!gif) {
         return false;
     }
@@ -106,6 +134,9 @@ bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory) {
     for (int y = 0; y < out.Height(); ++y) {
         std::memset(out.Row(y), fillByte, out.Stride());
     }
+
+    work.Allow(FrameDataBound(static_cast<uint64_t>(frame.Width) * frame.Height));
+    reader.inFrame = true;
 
     // Interlaced frames store every 8th row from 0, every 8th from 4,
     // every 4th from 2, then every 2nd from 1.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
-#include <vector>
 
 namespace platform {
 
@@ -16,8 +15,6 @@ class ImageInput {
 
     // Copies up to `count` bytes; returns how many it copied.
     size_t Read(void* to, size_t count);
-    // Reads everything that is left, refusing more than `limit` bytes.
-    bool ReadAll(std::vector<uint8_t>& bytes, size_t limit);
 
     std::FILE* File() const { return m_file; }
     std::span<const uint8_t> Bytes() const { return m_bytes; }

@@ -9,9 +9,11 @@
 //
 // libjpeg reports fatal errors by longjmp, so the functions that call it
 // hold no C++ object of their own; buffers belong to their callers.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -25,18 +27,33 @@
 namespace platform {
 namespace {
 
-// More scans than any encoder writes: each one walks the whole picture
-// again, so a small file of many empty scans would cost minutes.
+// Each scan walks every block of its components again, so a small file of
+// many nearly empty scans would cost minutes. The scans are bounded by
+// their work, blocks times scans: at most that of kScanPictures scans of
+// the whole picture (encoders write the equivalent of 3 to 10; each costs
+// some 15 to 55 ms on a 100-megapixel picture), plus a little for tiny
+// pictures, and at most kMaxScans of them.
+constexpr uint64_t kScanPictures = 24;
+constexpr uint64_t kScanWorkMargin = 65536;
 constexpr int kMaxScans = 1000;
 constexpr int kBandRows = 16;
-constexpr unsigned kMarkerLimit = 0xFFFF;
+// The longest marker segment: a 16-bit length that counts itself.
+constexpr size_t kMaxSegment = 0xFFFF - 2;
 
 struct JpegReader {
     jpeg_error_mgr manager;  // first, as libjpeg's error manager
     std::jmp_buf jump;
     jpeg_progress_mgr progress;
     DecodeMemory* memory = nullptr;
+    DecodeWork* work = nullptr;
+    int countedScan = 0;  // the last scan whose blocks `work` holds
     bool firstScanDamaged = false;
+    bool dataEnded = false;  // the source hands out only end markers now
+    // The EXIF orientation: from the first APP1 segment before the image
+    // data that gives one other than 1, read into `segment`.
+    int orientation = 1;
+    bool headerRead = false;
+    uint8_t* segment = nullptr;  // kMaxSegment bytes
     // libjpeg's own memory methods, called once a request is counted.
     decltype(jpeg_memory_mgr::alloc_small) allocSmall = nullptr;
     decltype(jpeg_memory_mgr::alloc_large) allocLarge = nullptr;
@@ -69,13 +86,97 @@ void NoteWarning(j_common_ptr common, int level) {
     if (info->progressive_mode && info->input_scan_number <= 1 && shortData) {
         ReaderOf(common).firstScanDamaged = true;
     }
+    if (code == JWRN_JPEG_EOF) {
+        ReaderOf(common).dataEnded = true;
+    }
 }
 void IgnoreOutput(j_common_ptr) {}
 
+// Blocks of the whole picture, every component.
+uint64_t PictureBlocks(const jpeg_decompress_struct& info) {
+    uint64_t blocks = 0;
+    for (int i = 0; i < info.num_components; ++i) {
+        const jpeg_component_info& c = info.comp_info[i];
+        blocks += uint64_t{c.width_in_blocks} * c.height_in_blocks;
+    }
+    return blocks;
+}
+
+// libjpeg calls this between rows of input; the blocks of a scan are
+// counted as soon as its header has been read, before its data.
 void LimitScans(j_common_ptr common) {
-    if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMaxScans) {
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    JpegReader& reader = ReaderOf(common);
+    if (info->input_scan_number > kMaxScans) {
         JumpOnError(common);
     }
+    if (info->input_scan_number == reader.countedScan) {
+        return;
+    }
+    reader.countedScan = info->input_scan_number;
+    uint64_t blocks = 0;
+    for (int i = 0; i < info->comps_in_scan; ++i) {
+        const jpeg_component_info* c = info->cur_comp_info[i];
+        blocks += uint64_t{c->width_in_blocks} * c->height_in_blocks;
+    }
+    if (!reader.work->Spend(blocks)) {
+        JumpOnError(common);
+    }
+}
+
+// One byte through libjpeg's source. Ours never suspend: at the end of the
+// data they hand out an end marker.
+uint8_t NextByte(j_decompress_ptr info) {
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0 && !source.fill_input_buffer(info)) {
+        JumpOnError(reinterpret_cast<j_common_ptr>(info));
+    }
+    --source.bytes_in_buffer;
+    return *source.next_input_byte++;
+}
+
+// Copies `count` bytes to `to` (or, when it is null, passes over them) in
+// the source's own pieces, and stops where the data ends, leaving the end
+// marker the source then hands out for libjpeg to find. How many it took.
+size_t TakeBytes(j_decompress_ptr info, JpegReader& reader, uint8_t* to, size_t count) {
+    jpeg_source_mgr& source = *info->src;
+    size_t taken = 0;
+    while (taken < count && !reader.dataEnded) {
+        if (source.bytes_in_buffer == 0) {
+            if (!source.fill_input_buffer(info)) {
+                JumpOnError(reinterpret_cast<j_common_ptr>(info));
+            }
+            if (reader.dataEnded) {
+                break;
+            }
+        }
+        const size_t n = std::min(count - taken, source.bytes_in_buffer);
+        if (to) {
+            std::memcpy(to + taken, source.next_input_byte, n);
+        }
+        source.next_input_byte += n;
+        source.bytes_in_buffer -= n;
+        taken += n;
+    }
+    return taken;
+}
+
+// An APP1 segment, read into one reused buffer instead of being saved by
+// libjpeg: a file may carry a thousand of them.
+boolean ReadApp1(j_decompress_ptr info) {
+    JpegReader& reader = ReaderOf(reinterpret_cast<j_common_ptr>(info));
+    const unsigned high = NextByte(info);
+    const size_t length = (size_t{high} << 8 | NextByte(info));
+    if (length < 2) {
+        JumpOnError(reinterpret_cast<j_common_ptr>(info));
+    }
+    if (reader.headerRead || reader.orientation != 1) {
+        TakeBytes(info, reader, nullptr, length - 2);
+        return TRUE;
+    }
+    const size_t taken = TakeBytes(info, reader, reader.segment, length - 2);
+    reader.orientation = ExifOrientation({reader.segment, taken});
+    return TRUE;
 }
 
 void Charge(j_common_ptr info, uint64_t bytes) {
@@ -129,6 +230,7 @@ void CountMemory(jpeg_decompress_struct& info, JpegReader& reader) {
 }
 
 bool StartJpeg(jpeg_decompress_struct& info, JpegReader& reader, ImageInput& input) {
+    static_assert(kMaxSegment < (size_t{1} << 16));
     if (setjmp(reader.jump)) {
         return false;
     }
@@ -141,8 +243,9 @@ bool StartJpeg(jpeg_decompress_struct& info, JpegReader& reader, ImageInput& inp
     } else {
         jpeg_mem_src(&info, input.Bytes().data(), static_cast<unsigned long>(input.Bytes().size()));
     }
-    jpeg_save_markers(&info, JPEG_APP0 + 1, kMarkerLimit);
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, ReadApp1);
     jpeg_read_header(&info, TRUE);
+    reader.headerRead = true;
     return true;
 }
 
@@ -179,18 +282,6 @@ uint64_t CoefficientBytes(const jpeg_decompress_struct& info) {
         bytes += RowsBytes(columns * sizeof(JBLOCK), rows);
     }
     return bytes;
-}
-
-int FindOrientation(const jpeg_decompress_struct& info) {
-    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1 && m->data) {
-            const int orientation = ExifOrientation({m->data, m->data_length});
-            if (orientation != 1) {
-                return orientation;
-            }
-        }
-    }
-    return 1;
 }
 
 // Where a band's pixels go in the upright picture: the byte offset of
@@ -319,22 +410,32 @@ bool ReadThroughBand(jpeg_decompress_struct& info, JpegReader& reader, Image& ou
 
 }  // namespace
 
-bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory) {
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work) {
     jpeg_decompress_struct info{};
     JpegReader reader{};
     reader.memory = &memory;
+    reader.work = &work;
     info.client_data = &reader;
     info.err = jpeg_std_error(&reader.manager);
     reader.manager.error_exit = JumpOnError;
     reader.manager.emit_message = NoteWarning;
     reader.manager.output_message = IgnoreOutput;
     std::vector<uint8_t> band;
+    if (!memory.Take(kMaxSegment)) {
+        return false;
+    }
+    const std::unique_ptr<uint8_t[]> segment(new (std::nothrow) uint8_t[kMaxSegment]);
+    if (!segment) {
+        return false;
+    }
+    reader.segment = segment.get();
 
     bool ok = StartJpeg(info, reader, input);
     if (ok) {
+        work.Allow(kScanPictures * PictureBlocks(info) + kScanWorkMargin);
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
         const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-        const int orientation = FindOrientation(info);
+        const int orientation = reader.orientation;
         const bool turned = orientation >= 5;
         ok = PixelBlockFits(info.image_width, info.image_height, info.num_components * 8) &&
              PlanOutput(info, reader,

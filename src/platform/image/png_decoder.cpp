@@ -4,8 +4,11 @@
 // functions that call it hold no C++ object of their own.
 //
 // Only the chunks that make the picture are read (IHDR, PLTE, tRNS, IDAT);
-// the rest are skipped unparsed, and what libpng calls benign errors (a
-// chunk longer than its limit among them) refuse the file at once.
+// the rest are skipped unparsed and unallocated, whatever their size. What
+// libpng calls benign errors refuse the file, until the last row is in:
+// from then on nothing more is read, since what follows in the stream
+// (extra data, a missing or wrong checksum, no end chunk) cannot change the
+// picture. Image data is bounded by the rows it must make.
 #include <png.h>
 
 #include <csetjmp>
@@ -20,8 +23,11 @@
 namespace platform {
 namespace {
 
-// No chunk other than the image data may be longer than this.
-constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;
+// Deflate stores data at worst a little larger than it is; twice the
+// filtered rows and a margin is more than any encoder writes.
+constexpr uint64_t kDataPerRowByte = 2;
+constexpr uint64_t kDataMargin = 64 << 10;
+constexpr png_uint_32 kIdat = 0x49444154;  // "IDAT"
 
 // How the rows libpng gives us become the image's rows.
 enum class Layout {
@@ -40,11 +46,46 @@ struct PngPlan {
     size_t rowBytes = 0;  // of one row as libpng gives it
 };
 
+struct PngReader {
+    ImageInput* input = nullptr;
+    DecodeWork* work = nullptr;  // counts the image data read
+    uint64_t dataRows = 0;       // rows with data, over all passes
+    uint64_t rowsDone = 0;
+    // Every row is in: whatever libpng reads or says from here on is left.
+    bool RowsComplete() const { return dataRows != 0 && rowsDone == dataRows; }
+};
+
 void ReadFromInput(png_structp png, png_bytep to, size_t count) {
-    auto* input = static_cast<ImageInput*>(png_get_io_ptr(png));
-    if (input->Read(to, count) != count) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (reader->RowsComplete()) {
+        png_error(png, "rows complete");
+    }
+    if (reader->input->Read(to, count) != count) {
         png_error(png, "truncated");
     }
+    if ((png_get_io_state(png) & PNG_IO_CHUNK_DATA) != 0 && png_get_io_chunk_type(png) == kIdat &&
+        !reader->work->Spend(count)) {
+        png_error(png, "more image data than rows");
+    }
+}
+
+// Called by libpng for each row it has decoded, before it is stored.
+void CountRow(png_structp png, png_row_infop, png_bytep) {
+    ++static_cast<PngReader*>(png_get_user_transform_ptr(png))->rowsDone;
+}
+
+// Rows that carry data: an interlaced picture's passes that hold pixels.
+uint64_t DataRows(uint32_t width, uint32_t height, bool interlaced) {
+    if (!interlaced) {
+        return height;
+    }
+    uint64_t rows = 0;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (PNG_PASS_COLS(width, pass) != 0) {
+            rows += PNG_PASS_ROWS(height, pass);
+        }
+    }
+    return rows;
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -83,11 +124,13 @@ void CountedFree(png_structp png, png_voidp pointer) {
 }
 
 // Reads the header and sets the transformations; fills `plan`.
-bool ReadHeader(png_structp png, png_infop info, PngPlan& plan) {
+bool ReadHeader(png_structp png, png_infop info, PngReader& reader, PngPlan& plan) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_read_info(png, info);
+    const png_uint_32 pictureWidth = png_get_image_width(png, info);
+    const png_uint_32 pictureHeight = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     plan.sourceBits = png_get_channels(png, info) * bitDepth;
@@ -128,6 +171,13 @@ bool ReadHeader(png_structp png, png_infop info, PngPlan& plan) {
     if (plan.interlaced) {
         png_set_interlace_handling(png);
     }
+    png_set_read_user_transform_fn(png, CountRow);
+    png_set_user_transform_info(png, &reader, 0, 0);
+    // The filtered rows as stored: each with its filter byte.
+    const uint64_t storedRow =
+        (uint64_t{pictureWidth} * static_cast<uint64_t>(plan.sourceBits) + 7) / 8 + 1;
+    reader.work->Allow(kDataPerRowByte * storedRow * pictureHeight + kDataMargin);
+    reader.dataRows = DataRows(pictureWidth, pictureHeight, plan.interlaced);
     png_read_update_info(png, info);
     plan.rowBytes = png_get_rowbytes(png, info);
     return true;
@@ -168,22 +218,37 @@ void StoreRow(const PngPlan& plan, const uint8_t* from, Image& out, int y) {
     }
 }
 
+void StoreInterlaced(const PngPlan& plan, Image& out, png_bytep* rowPointers) {
+    if (plan.layout != Layout::kDirect) {
+        for (int y = 0; y < out.Height(); ++y) {
+            StoreRow(plan, rowPointers[y], out, y);
+        }
+    }
+}
+
 // Reads every row: one at a time through `rows` (one row long), or, for an
 // interlaced picture, all at once through `rowPointers`, since each pass
-// fills in rows that earlier passes began.
-bool ReadRows(png_structp png, const PngPlan& plan, Image& out, uint8_t* rows,
-              png_bytep* rowPointers) {
+// fills in rows that earlier passes began. libpng finishes the stream
+// inside the call that reads the last row; when it gives up there, that
+// row is in all the same and only its storing is left.
+bool ReadRows(png_structp png, const PngReader& reader, const PngPlan& plan, Image& out,
+              uint8_t* rows, png_bytep* rowPointers) {
     if (setjmp(png_jmpbuf(png))) {
-        return false;
+        if (!reader.RowsComplete()) {
+            return false;
+        }
+        if (plan.interlaced) {
+            StoreInterlaced(plan, out, rowPointers);
+        } else {
+            const int last = out.Height() - 1;
+            StoreRow(plan, plan.layout == Layout::kDirect ? out.Row(last) : rows, out, last);
+        }
+        return true;
     }
     const int height = out.Height();
     if (plan.interlaced) {
         png_read_image(png, rowPointers);
-        if (plan.layout != Layout::kDirect) {
-            for (int y = 0; y < height; ++y) {
-                StoreRow(plan, rowPointers[y], out, y);
-            }
-        }
+        StoreInterlaced(plan, out, rowPointers);
         return true;
     }
     for (int y = 0; y < height; ++y) {
@@ -290,26 +355,35 @@ bool MakeRowBuffers(const PngPlan& plan, Image& out, DecodeMemory& memory,
 
 }  // namespace
 
-bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory) {
+bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work) {
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError,
                                                IgnoreWarning, &memory, CountedMalloc, CountedFree);
     if (!png) {
         return false;
     }
     png_set_benign_errors(png, 0);
-    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // Chunks other than the few that make the picture are skipped without
+    // being held, so no chunk length needs a limit; those few carry their
+    // own (IHDR 13 bytes, PLTE 768, tRNS 256), and image data is bounded
+    // by the rows it makes.
+    png_set_chunk_malloc_max(png, 0);
+    // zlib checks the stream's Adler-32 in the call that yields the last
+    // row's bytes; a wrong one would cost a picture whose rows are whole.
+    // Each chunk's CRC still guards the data.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    png_set_read_fn(png, &input, ReadFromInput);
+    PngReader reader{&input, &work};
+    png_set_read_fn(png, &reader, ReadFromInput);
 
     PngPlan plan;
     std::vector<uint8_t> rows;
     std::vector<png_bytep> rowPointers;
-    bool ok = ReadHeader(png, info, plan);
+    bool ok = ReadHeader(png, info, reader, plan);
     if (ok) {
         const int width = static_cast<int>(png_get_image_width(png, info));
         const int height = static_cast<int>(png_get_image_height(png, info));
@@ -319,7 +393,7 @@ bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory) {
         }
         ok = ok && MakeRowBuffers(plan, out, memory, rows, rowPointers);
         ok = ok && plan.rowBytes <= (plan.layout == Layout::kDirect ? out.Stride() : SIZE_MAX) &&
-             ReadRows(png, plan, out, rows.data(), rowPointers.data());
+             ReadRows(png, reader, plan, out, rows.data(), rowPointers.data());
         if (ok) {
             ok = SetPalette(png, info, plan, out, memory);
             if (out.HasAlpha() && out.AlphaIsAll(255)) {

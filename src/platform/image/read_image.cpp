@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -25,11 +27,6 @@ bool LoadInto(CxImage& image, platform::ImageInput& input, int format) {
     image.Swap(loaded);
     return true;
 }
-
-// A JPEG file is read whole, decoded from those bytes and kept with the
-// picture, so that what prints is exactly what was decoded. Larger files
-// are decoded as they are read and keep nothing.
-constexpr size_t kMaxKeptJpegBytes = 64u << 20;
 
 // The number of colour components of the JPEG's frame when a page may carry
 // it as it is, else 0. Pages take 8-bit Huffman-coded frames (baseline,
@@ -86,14 +83,68 @@ platform::EncodedOrientation LieOf(int orientation) {
     }
 }
 
-std::shared_ptr<platform::EncodedPicture> ReadJpegBytes(std::FILE* file) {
-    auto encoded = std::make_shared<platform::EncodedPicture>();
-    platform::ImageInput input(file);
-    if (!input.ReadAll(encoded->bytes, kMaxKeptJpegBytes))
+// The whole file, its bytes counted in `memory`; null when it is larger
+// than a kept JPEG may be or there is no room for it.
+std::shared_ptr<platform::EncodedPicture> ReadJpegBytes(std::FILE* file,
+                                                        platform::DecodeMemory& memory) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<uint64_t>(status.st_size) > platform::kMaxKeptJpegBytes) {
         return nullptr;
+    }
+    const auto size = static_cast<size_t>(status.st_size);
+    if (!memory.Take(size)) {
+        return nullptr;
+    }
+    std::shared_ptr<platform::EncodedPicture> encoded;
+    try {
+        encoded = std::make_shared<platform::EncodedPicture>();
+        // Read in one call into a block of the exact size: growing a vector
+        // as the bytes come would copy them and fault in pages twice.
+        encoded->bytes.resize(size);
+        if (std::fread(encoded->bytes.data(), 1, size, file) != size) {
+            memory.Give(size);
+            return nullptr;
+        }
+        // A file that grew since it was measured: take the rest too.
+        uint8_t chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+            if (encoded->bytes.size() + n > platform::kMaxKeptJpegBytes || !memory.Take(n)) {
+                memory.Give(encoded->bytes.size());
+                return nullptr;
+            }
+            encoded->bytes.insert(encoded->bytes.end(), chunk, chunk + n);
+        }
+    } catch (const std::bad_alloc&) {
+        memory.Give(encoded ? encoded->bytes.size() : size);
+        return nullptr;
+    }
+    if (std::ferror(file)) {
+        memory.Give(encoded->bytes.size());
+        return nullptr;
+    }
     static std::atomic<uint64_t> last{0};
     encoded->id = last.fetch_add(1, std::memory_order_relaxed) + 1;
     return encoded;
+}
+
+// Decodes the kept bytes within `memory`, which already counts them.
+bool DecodeKept(std::shared_ptr<platform::EncodedPicture> encoded, CxImage& out,
+                platform::DecodeMemory& memory) {
+    platform::ImageInput bytes(encoded->bytes);
+    CxImage loaded;
+    if (!platform::DecodeImage(bytes, platform::kImageJpeg, loaded, memory)) {
+        return false;
+    }
+    if (PassableComponents(encoded->bytes) != 0) {
+        const platform::EncodedOrientation lie = LieOf(platform::JpegOrientation(encoded->bytes));
+        const bool across = lie.turns % 2 != 0;
+        encoded->width = across ? loaded.Height() : loaded.Width();
+        encoded->height = across ? loaded.Width() : loaded.Height();
+        loaded.SetEncoded(std::move(encoded), lie);
+    }
+    out.Swap(loaded);
+    return true;
 }
 
 struct FileCloser {
@@ -106,6 +157,35 @@ namespace platform {
 
 void SetImageResourceSource(const ImageResourceSource* source) {
     g_resources = source;
+}
+
+bool ReadImageFrom(std::FILE* file, int format, Image& out, DecodeMemory& memory) {
+    if (format == kImageJpeg) {
+        // Whatever the decoder counts is freed again when it returns.
+        const uint64_t before = memory.InUse();
+        if (std::shared_ptr<EncodedPicture> encoded = ReadJpegBytes(file, memory)) {
+            if (DecodeKept(std::move(encoded), out, memory)) {
+                return true;
+            }
+            if (!memory.Refused()) {
+                return false;
+            }
+            // The picture and its file together do not fit: the file goes
+            // and the picture is decoded as it is read. A picture too
+            // large even alone is refused again after its header.
+            memory.Give(memory.InUse() - before);
+        }
+        if (std::fseek(file, 0, SEEK_SET) != 0) {
+            return false;
+        }
+    }
+    ImageInput input(file);
+    Image loaded;
+    if (!DecodeImage(input, format, loaded, memory)) {
+        return false;
+    }
+    out.Swap(loaded);
+    return true;
 }
 
 }  // namespace platform
@@ -122,28 +202,8 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
     if (!file) {
         return false;
     }
-    if (format == platform::kImageJpeg) {
-        if (std::shared_ptr<platform::EncodedPicture> encoded = ReadJpegBytes(file.get())) {
-            platform::ImageInput bytes(encoded->bytes);
-            CxImage loaded;
-            if (!platform::DecodeImage(bytes, format, loaded))
-                return false;
-            if (PassableComponents(encoded->bytes) != 0) {
-                const platform::EncodedOrientation lie =
-                    LieOf(platform::JpegOrientation(encoded->bytes));
-                const bool across = lie.turns % 2 != 0;
-                encoded->width = across ? loaded.Height() : loaded.Width();
-                encoded->height = across ? loaded.Width() : loaded.Height();
-                loaded.SetEncoded(std::move(encoded), lie);
-            }
-            image.Swap(loaded);
-            return true;
-        }
-        if (std::fseek(file.get(), 0, SEEK_SET) != 0)
-            return false;
-    }
-    platform::ImageInput input(file.get());
-    return LoadInto(image, input, format);
+    platform::DecodeMemory memory;
+    return platform::ReadImageFrom(file.get(), format, image, memory);
 }
 
 bool ReadImageResource(CxImage& image, std::wstring_view name, std::wstring_view type, int format) {

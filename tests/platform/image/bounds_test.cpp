@@ -1,0 +1,642 @@
+// The reader's bounds on memory and on work, and its leniency where a
+// picture is whole. Every file is made here; what a read cost is what the
+// decoders counted (memory in use at its peak, units of work), not a clock.
+#include <png.h>
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "decode_helpers.h"
+#include "temp_folder.h"
+
+using namespace image_fixtures;
+
+namespace {
+
+std::span<const uint8_t> Span(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+struct Outcome {
+    bool read = false;
+    CxImage image;
+    uint64_t peak = 0;       // memory
+    uint64_t work = 0;       // units done
+    uint64_t workLimit = 0;  // units allowed
+};
+
+Outcome DecodeCounted(const std::string& bytes, int format) {
+    platform::ImageInput input(Span(bytes));
+    platform::DecodeMemory memory;
+    platform::DecodeWork work;
+    Outcome o;
+    o.read = platform::DecodeImage(input, format, o.image, memory, work);
+    o.peak = memory.Peak();
+    o.work = work.Done();
+    o.workLimit = work.Limit();
+    return o;
+}
+
+void ExpectSamePicture(const CxImage& got, const CxImage& want) {
+    ASSERT_EQ(ImagePixelWidth(got), ImagePixelWidth(want));
+    ASSERT_EQ(ImagePixelHeight(got), ImagePixelHeight(want));
+    ASSERT_EQ(ImageBitDepth(got), ImageBitDepth(want));
+    ASSERT_EQ(got.HasAlpha(), want.HasAlpha());
+    EXPECT_EQ(got.TransparentIndex(), want.TransparentIndex());
+    for (int y = 0; y < want.Height(); ++y) {
+        for (int x = 0; x < want.Width(); ++x) {
+            const platform::PaletteColor a = got.ColorAt(x, y), b = want.ColorAt(x, y);
+            EXPECT_TRUE(a.red == b.red && a.green == b.green && a.blue == b.blue)
+                << "pixel " << x << "," << y;
+            if (want.HasAlpha()) {
+                EXPECT_EQ(got.AlphaRow(y)[x], want.AlphaRow(y)[x]) << "alpha " << x << "," << y;
+            }
+        }
+    }
+}
+
+std::string Be32(uint32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        s[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    }
+    return s;
+}
+
+// ---- PNG: chunks, and the zlib stream of the image data ----
+
+struct Chunk {
+    std::string type;
+    std::string data;
+};
+
+std::vector<Chunk> Chunks(const std::string& png) {
+    std::vector<Chunk> chunks;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const size_t length = size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | p[3];
+        chunks.push_back({png.substr(at + 4, 4), png.substr(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+std::string ChunkBytes(const Chunk& c) {
+    const std::string body = c.type + c.data;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return Be32(static_cast<uint32_t>(c.data.size())) + body + Be32(static_cast<uint32_t>(crc));
+}
+
+std::string Assemble(const std::vector<Chunk>& chunks) {
+    std::string png = "\x89PNG\r\n\x1A\n";
+    for (const Chunk& c : chunks) {
+        png += ChunkBytes(c);
+    }
+    return png;
+}
+
+std::string ImageData(const std::string& png) {
+    std::string data;
+    for (const Chunk& c : Chunks(png)) {
+        if (c.type == "IDAT") {
+            data += c.data;
+        }
+    }
+    return data;
+}
+
+std::string Inflate(const std::string& stream) {
+    z_stream z{};
+    EXPECT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    std::string raw;
+    char out[65536];
+    int ret = Z_OK;
+    while (ret == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(out);
+        z.avail_out = sizeof out;
+        ret = inflate(&z, Z_NO_FLUSH);
+        raw.append(out, sizeof out - z.avail_out);
+    }
+    EXPECT_EQ(ret, Z_STREAM_END);
+    inflateEnd(&z);
+    return raw;
+}
+
+// `raw` compressed, then `zeros` zero bytes more in the same stream.
+std::string Deflate(const std::string& raw, size_t zeros = 0) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    std::string stream;
+    char out[65536];
+    auto pump = [&](const char* data, size_t size, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            stream.append(out, sizeof out - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    pump(raw.data(), raw.size(), Z_NO_FLUSH);
+    const std::string block(1 << 20, '\0');
+    for (size_t left = zeros; left > 0;) {
+        const size_t n = std::min(left, block.size());
+        pump(block.data(), n, Z_NO_FLUSH);
+        left -= n;
+    }
+    pump(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    return stream;
+}
+
+// The PNG with its image data replaced by one IDAT chunk holding `stream`.
+std::string WithImageData(const std::string& png, const std::string& stream) {
+    std::vector<Chunk> chunks;
+    bool placed = false;
+    for (Chunk& c : Chunks(png)) {
+        if (c.type != "IDAT") {
+            chunks.push_back(std::move(c));
+        } else if (!placed) {
+            chunks.push_back({"IDAT", stream});
+            placed = true;
+        }
+    }
+    return Assemble(chunks);
+}
+
+// A chunk of `type` holding `head` and then `size` bytes of 'x', as it
+// goes into a file; made once, since a large one is costly to copy.
+std::string BigChunk(const std::string& type, const std::string& head, size_t size) {
+    std::string bytes = Be32(static_cast<uint32_t>(head.size() + size)) + type + head;
+    bytes.resize(bytes.size() + size, 'x');
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 4),
+                            static_cast<uInt>(bytes.size() - 4));
+    return bytes + Be32(static_cast<uint32_t>(crc));
+}
+
+std::string WithChunkBeforeImageData(const std::string& png, const std::string& chunk) {
+    const size_t idat = png.find("IDAT") - 4;
+    std::string out;
+    out.reserve(png.size() + chunk.size());
+    return out.append(png, 0, idat).append(chunk).append(png, idat);
+}
+
+std::string WithoutChunk(const std::string& png, const std::string& type) {
+    std::vector<Chunk> chunks;
+    for (Chunk& c : Chunks(png)) {
+        if (c.type != type) {
+            chunks.push_back(std::move(c));
+        }
+    }
+    return Assemble(chunks);
+}
+
+// Pictures that take each way rows go into the image: straight (palette),
+// through a row buffer (RGBA), and whole through row pointers (interlaced,
+// with an odd height, so that the last pass ends on a row without data).
+std::vector<std::pair<const char*, std::string>> LenientPictures() {
+    std::vector<std::pair<const char*, std::string>> pictures;
+    PngSpec palette;
+    palette.width = 5, palette.height = 3, palette.colorType = PNG_COLOR_TYPE_PALETTE;
+    palette.palette = {kRed, kGreen, kBlue, kWhite};
+    for (int y = 0; y < palette.height; ++y) {
+        std::string row;
+        for (int x = 0; x < palette.width; ++x) {
+            row += static_cast<char>((x + y) % 4);
+        }
+        palette.rows.push_back(row);
+    }
+    pictures.emplace_back("palette", Png(palette));
+
+    PngSpec rgba;
+    rgba.width = 4, rgba.height = 3, rgba.colorType = PNG_COLOR_TYPE_RGBA;
+    for (int y = 0; y < rgba.height; ++y) {
+        std::string row;
+        for (int x = 0; x < rgba.width; ++x) {
+            row += std::string{static_cast<char>(40 * x), static_cast<char>(70 * y),
+                               static_cast<char>(200), static_cast<char>(60 * x + 10 * y)};
+        }
+        rgba.rows.push_back(row);
+    }
+    pictures.emplace_back("RGBA", Png(rgba));
+
+    PngSpec interlaced;
+    interlaced.width = 9, interlaced.height = 7, interlaced.colorType = PNG_COLOR_TYPE_RGB;
+    interlaced.interlaced = true;
+    for (int y = 0; y < interlaced.height; ++y) {
+        std::string row;
+        for (int x = 0; x < interlaced.width; ++x) {
+            row += std::string{static_cast<char>(25 * x), static_cast<char>(30 * y),
+                               static_cast<char>(7 * x * y)};
+        }
+        interlaced.rows.push_back(row);
+    }
+    pictures.emplace_back("interlaced RGB", Png(interlaced));
+
+    PngSpec interlacedAlpha = interlaced;
+    interlacedAlpha.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
+    interlacedAlpha.rows.clear();
+    for (int y = 0; y < interlacedAlpha.height; ++y) {
+        std::string row;
+        for (int x = 0; x < interlacedAlpha.width; ++x) {
+            row += std::string{static_cast<char>(20 * x + y), static_cast<char>(255 - 9 * y)};
+        }
+        interlacedAlpha.rows.push_back(row);
+    }
+    pictures.emplace_back("interlaced grey and alpha", Png(interlacedAlpha));
+    return pictures;
+}
+
+constexpr uint64_t kSmallPeak = 1 << 20;
+constexpr size_t kNineMegabytes = 9 << 20;
+
+}  // namespace
+
+TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
+    const std::string text = BigChunk("tEXt", std::string("Comment\0", 8), kNineMegabytes);
+    const std::string privateChunk = BigChunk("prVt", "", kNineMegabytes);
+    const std::string profile = BigChunk("iCCP", std::string("p\0\0", 3), kNineMegabytes);
+    const std::string critical = BigChunk("PRVT", "", kNineMegabytes);
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string& png)> apply;
+        bool read;
+        bool onePicture = false;  // what it does is the same for every picture
+    };
+    const Damage damages[] = {
+        {"64 bytes of extra zlib data after the rows",
+         [](const std::string& png) {
+             return WithImageData(png, Deflate(Inflate(ImageData(png)) + std::string(64, '\0')));
+         },
+         true},
+        {"the Adler-32 missing",
+         [](const std::string& png) {
+             const std::string stream = Deflate(Inflate(ImageData(png)));
+             return WithImageData(png, stream.substr(0, stream.size() - 4));
+         },
+         true},
+        {"a wrong Adler-32",
+         [](const std::string& png) {
+             std::string stream = Deflate(Inflate(ImageData(png)));
+             stream.back() = static_cast<char>(stream.back() ^ 0x5A);
+             return WithImageData(png, stream);
+         },
+         true},
+        {"no IEND", [](const std::string& png) { return WithoutChunk(png, "IEND"); }, true},
+        {"nothing after the image data's last byte",
+         [](const std::string& png) {
+             const std::string cut = WithoutChunk(png, "IEND");
+             return cut.substr(0, cut.size() - 4);  // the IDAT's CRC too
+         },
+         true},
+        {"a 9 MB tEXt nothing reads",
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, text); }, true, true},
+        {"a 9 MB private ancillary chunk",
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, privateChunk); }, true,
+         true},
+        {"a 9 MB colour profile",
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, profile); }, true,
+         true},
+        {"the last byte of the rows missing",
+         [](const std::string& png) {
+             const std::string raw = Inflate(ImageData(png));
+             return WithImageData(png, Deflate(raw.substr(0, raw.size() - 1)));
+         },
+         false},
+        {"the stream cut inside the rows",
+         [](const std::string& png) {
+             const std::string stream = ImageData(png);
+             return WithImageData(png, stream.substr(0, 4));
+         },
+         false},
+        {"a 9 MB private critical chunk",
+         [&](const std::string& png) { return WithChunkBeforeImageData(png, critical); }, false,
+         true},
+    };
+    bool first = true;
+    for (const auto& [pictureName, png] : LenientPictures()) {
+        const Outcome whole = DecodeCounted(png, platform::kImagePng);
+        ASSERT_TRUE(whole.read) << pictureName;
+        for (const Damage& d : damages) {
+            if (d.onePicture && !first) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << pictureName << ", " << d.name);
+            const Outcome damaged = DecodeCounted(d.apply(png), platform::kImagePng);
+            EXPECT_LT(damaged.peak, kSmallPeak);
+            EXPECT_LE(damaged.work, damaged.workLimit);
+            ASSERT_EQ(damaged.read, d.read);
+            if (d.read) {
+                ExpectSamePicture(damaged.image, whole.image);
+            } else {
+                EXPECT_FALSE(ImageHasPixels(damaged.image));
+            }
+        }
+        first = false;
+    }
+}
+
+TEST(DecodeBounds, PngImageDataIsBoundedByItsRows) {
+    PngSpec one;
+    one.width = 1, one.height = 1, one.colorType = PNG_COLOR_TYPE_RGB;
+    one.rows = {std::string("\x10\x20\x30", 3)};
+    const std::string png = Png(one);
+    const std::string raw = Inflate(ImageData(png));
+
+    // A stream that goes on for 16 MB after the row: the reader stops
+    // reading where the row ends, however much would follow.
+    const std::string trailing = Deflate(raw, 16 << 20);
+    ASSERT_GT(trailing.size(), 15000u);
+
+    // Empty stored blocks before the row: no encoder writes 100 KB of
+    // image data for one pixel.
+    std::string padded = "\x78\x01";
+    for (int i = 0; i < 20000; ++i) {
+        padded += std::string("\x00\x00\x00\xFF\xFF", 5);
+    }
+    padded += std::string("\x01\x04\x00\xFB\xFF", 5) + raw;
+    const uLong adler =
+        adler32(1, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uInt>(raw.size()));
+    padded += Be32(static_cast<uint32_t>(adler));
+    ASSERT_EQ(Inflate(padded), raw);
+
+    struct Case {
+        const char* name;
+        std::string stream;
+        bool read;
+        uint64_t maxWork;  // image data bytes read
+    } const cases[] = {
+        {"16 MB after the row", trailing, true, 8192},
+        {"100 KB of empty blocks before the row", padded, false, 80 * 1024},
+    };
+    const Outcome whole = DecodeCounted(png, platform::kImagePng);
+    ASSERT_TRUE(whole.read);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = DecodeCounted(WithImageData(png, c.stream), platform::kImagePng);
+        EXPECT_EQ(o.read, c.read);
+        EXPECT_LE(o.work, c.maxWork);
+        EXPECT_LT(o.peak, kSmallPeak);
+        if (c.read) {
+            ExpectSamePicture(o.image, whole.image);
+        }
+    }
+}
+
+namespace {
+
+// Where the n-th scan (from 0) of a JPEG starts: its SOS marker.
+size_t ScanMarker(const std::string& jpeg, int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = jpeg.find("\xFF\xDA", at + 1);
+        if (at == std::string::npos) {
+            return 0;
+        }
+    }
+    return at;
+}
+
+// The progressive JPEG with its second scan repeated `repeats` more times.
+std::string WithRepeatedScan(const std::string& jpeg, int repeats) {
+    const size_t first = ScanMarker(jpeg, 1);
+    const size_t next = ScanMarker(jpeg, 2);
+    EXPECT_NE(next, 0u);
+    std::string bytes = jpeg.substr(0, next);
+    for (int i = 0; i < repeats; ++i) {
+        bytes += jpeg.substr(first, next - first);
+    }
+    return bytes + jpeg.substr(next);
+}
+
+}  // namespace
+
+TEST(DecodeBounds, ProgressiveScansAreBoundedByTheirWork) {
+    // 256 x 256 grey: 1024 blocks. Flat, so that each scan is a few bytes.
+    constexpr uint64_t kBlocks = 1024;
+    const std::string jpeg = Jpeg(256, 256, 1, std::string(256 * 256, '\x80'), true);
+    struct Case {
+        int repeats;
+        bool read;
+    } const cases[] = {{0, true}, {30, true}, {200, false}, {900, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.repeats << " more scans");
+        const std::string bytes = WithRepeatedScan(jpeg, c.repeats);
+        EXPECT_LT(bytes.size(), 32000u);
+        const Outcome o = DecodeCounted(bytes, platform::kImageJpeg);
+        EXPECT_EQ(o.read, c.read);
+        EXPECT_LT(o.peak, 2 * kSmallPeak);
+        // The allowance follows the picture, and a refusal comes at the
+        // latest with the scan that passes it.
+        EXPECT_LE(o.workLimit, 64 * kBlocks + 65536);
+        EXPECT_LE(o.work, o.workLimit + kBlocks);
+        EXPECT_GE(o.work, (c.repeats + 1) * kBlocks > o.workLimit ? o.workLimit : 0);
+    }
+    // What libjpeg writes itself stays far within: its colour progression
+    // (4:2:0, 1536 blocks) is worth 5 1/3 scans of the whole picture.
+    std::string samples;
+    for (int i = 0; i < 256 * 256 * 3; ++i) {
+        samples += static_cast<char>((i * 7919) >> 5);
+    }
+    const Outcome colour = DecodeCounted(Jpeg(256, 256, 3, samples, true), platform::kImageJpeg);
+    ASSERT_TRUE(colour.read);
+    EXPECT_EQ(colour.work, 8192u);
+    EXPECT_GE(colour.workLimit, 4 * colour.work);
+}
+
+TEST(DecodeBounds, JpegMarkerSegmentsAreNotHeld) {
+    // Fifty APP1 segments of 60 KB each: only one is ever held at a time.
+    const std::string jpeg = Jpeg(16, 16, 3, std::string(16 * 16 * 3, '\x60'));
+    std::string segment = "\xFF\xE1\xEA\x62";  // 60002 bytes with the length
+    segment += "Exif" + std::string(2, '\0') + std::string(60000 - 6, 'e');
+    std::string bytes = jpeg.substr(0, 2);
+    for (int i = 0; i < 50; ++i) {
+        bytes += segment;
+    }
+    bytes += jpeg.substr(2);
+    const Outcome o = DecodeCounted(bytes, platform::kImageJpeg);
+    ASSERT_TRUE(o.read);
+    EXPECT_EQ(ImagePixelWidth(o.image), 16);
+    EXPECT_LT(o.peak, kSmallPeak);
+}
+
+namespace {
+
+// Where a GIF's first frame keeps its LZW data: the offset of its code size
+// byte and of the end of its sub-blocks.
+std::pair<size_t, size_t> FrameData(const std::string& gif) {
+    auto byte = [&gif](size_t at) { return static_cast<unsigned char>(gif.at(at)); };
+    size_t at = 13;
+    if (byte(10) & 0x80) {
+        at += 3u << ((byte(10) & 7) + 1);
+    }
+    auto skipBlocks = [&](size_t from) {
+        while (byte(from) != 0) {
+            from += 1 + byte(from);
+        }
+        return from + 1;
+    };
+    while (byte(at) == 0x21) {
+        at = skipBlocks(at + 2);
+    }
+    EXPECT_EQ(byte(at), 0x2C);
+    const unsigned packed = byte(at + 9);
+    at += 10;
+    if (packed & 0x80) {
+        at += 3u << ((packed & 7) + 1);
+    }
+    return {at, skipBlocks(at + 1)};
+}
+
+std::string SubBlocks(const std::string& data) {
+    std::string blocks;
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - at);
+        blocks += static_cast<char>(n);
+        blocks += data.substr(at, n);
+    }
+    return blocks + '\0';
+}
+
+// The GIF with `clears` clear codes before its frame's own codes.
+std::string WithClearCodes(const std::string& gif, int clears) {
+    const auto [codeSize, end] = FrameData(gif);
+    const int minimum = static_cast<unsigned char>(gif[codeSize]);
+    std::string data;
+    for (size_t at = codeSize + 1; static_cast<unsigned char>(gif[at]) != 0;
+         at += 1 + static_cast<unsigned char>(gif[at])) {
+        data += gif.substr(at + 1, static_cast<unsigned char>(gif[at]));
+    }
+    std::string packed;
+    uint32_t bits = 0;
+    int count = 0;
+    auto put = [&](uint32_t value, int width) {
+        bits |= value << count;
+        count += width;
+        while (count >= 8) {
+            packed += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (int i = 0; i < clears; ++i) {
+        put(1u << minimum, minimum + 1);
+    }
+    for (unsigned char b : data) {
+        put(b, 8);
+    }
+    if (count > 0) {
+        packed += static_cast<char>(bits & 0xFF);
+    }
+    return gif.substr(0, codeSize + 1) + SubBlocks(packed) + gif.substr(end);
+}
+
+}  // namespace
+
+TEST(DecodeBounds, GifCodesAreBoundedByTheFramesPixels) {
+    GifSpec desc;
+    desc.screenWidth = 3, desc.screenHeight = 3, desc.width = 3, desc.height = 3;
+    desc.palette = {kBlack, kWhite};
+    desc.indices = {0, 1, 0, 1, 1, 0, 0, 0, 1};
+    const std::string gif = Gif(desc);
+    const Outcome whole = DecodeCounted(gif, platform::kImageGif);
+    ASSERT_TRUE(whole.read);
+    struct Case {
+        int clears;
+        bool read;
+    } const cases[] = {{0, true}, {1000, true}, {20000, false}, {200000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clears << " clear codes");
+        const Outcome o = DecodeCounted(WithClearCodes(gif, c.clears), platform::kImageGif);
+        EXPECT_EQ(o.read, c.read);
+        EXPECT_LT(o.peak, kSmallPeak);
+        // What is allowed follows the frame: 9 pixels, some KB of codes.
+        EXPECT_LE(o.workLimit, 8192u);
+        EXPECT_LE(o.work, o.workLimit + 256);
+        if (c.read) {
+            ExpectSamePicture(o.image, whole.image);
+        }
+    }
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A 64 x 64 JPEG carrying `comment` bytes of COM segments, which the
+// decoder skips but the kept file holds.
+std::string JpegWithComment(size_t comment) {
+    std::string samples;
+    for (int i = 0; i < 64 * 64; ++i) {
+        samples += std::string{static_cast<char>(i % 251), static_cast<char>(i / 64 * 4),
+                               static_cast<char>(90)};
+    }
+    const std::string jpeg = Jpeg(64, 64, 3, samples);
+    std::string bytes = jpeg.substr(0, 2);
+    for (size_t left = comment; left > 0;) {
+        const size_t n = std::min<size_t>(left, 60000);
+        bytes += "\xFF\xFE";
+        bytes += static_cast<char>((n + 2) >> 8);
+        bytes += static_cast<char>((n + 2) & 0xFF);
+        bytes += std::string(n, 'c');
+        left -= n;
+    }
+    return bytes + jpeg.substr(2);
+}
+
+}  // namespace
+
+TEST(DecodeBounds, KeptJpegBytesCountWithTheDecode) {
+    testing_support::TempFolder folder;
+    const std::string bytes = JpegWithComment(300000);
+    folder.WriteBytes("commented.jpg", bytes);
+    constexpr uint64_t kPixels = 64 * 64 * 3;
+    auto read = [&](uint64_t limit, CxImage& image, uint64_t& peak) {
+        std::unique_ptr<std::FILE, FileCloser> file(
+            std::fopen(folder.NativePath("commented.jpg").c_str(), "rb"));
+        EXPECT_TRUE(file);
+        platform::DecodeMemory memory(limit);
+        const bool ok = platform::ReadImageFrom(file.get(), platform::kImageJpeg, image, memory);
+        peak = memory.Peak();
+        return ok;
+    };
+    CxImage reference;
+    uint64_t keptPeak = 0;
+    ASSERT_TRUE(read(platform::kMaxDecodeBytes, reference, keptPeak));
+    ASSERT_TRUE(reference.Encoded());
+    // The file's bytes are counted beside the pixels while they decode.
+    EXPECT_GE(keptPeak, bytes.size() + kPixels);
+
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        bool read;
+        bool kept;
+    } const cases[] = {
+        {"room for all", keptPeak, true, true},
+        {"no room to keep the file: decoded as it is read", keptPeak - bytes.size() / 2, true,
+         false},
+        {"no room for the pixels", kPixels, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CxImage image;
+        uint64_t peak = 0;
+        EXPECT_EQ(read(c.limit, image, peak), c.read);
+        EXPECT_LE(peak, c.limit);
+        EXPECT_EQ(static_cast<bool>(image.Encoded()), c.kept);
+        if (c.read) {
+            ExpectSamePicture(image, reference);
+        }
+    }
+}
