@@ -1,6 +1,7 @@
 // The batch print: one job with a page for every image of the batch list,
 // each laid out and drawn like a single print.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,18 +60,33 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
 
     // The dialog shows the printer as the last job left it, but a disc-tray
     // job's tray must not carry over to a batch of plain covers.
+    const bool trayBatch = BatchUseFixedTemplate == 1 && IsTrayTemplate(batchTemplate);
+    platform::PrintDialog::Preparation prepareFor;
     if (GlobalPrintDialog.GetDefaults())
-        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode())
-            if (!(BatchUseFixedTemplate == 1 && IsTrayTemplate(batchTemplate)))
+        if (platform::DeviceMode* mode = GlobalPrintDialog.GetDevMode()) {
+            if (!trayBatch)
                 if (std::optional<platform::Printer> held = GlobalPrintDialog.LoadCurrentPrinter())
                     LeaveDiscTray(*held, *mode);
+            // Another printer chosen in the dialog gets its own paper, and
+            // for a tray batch its own way to the disc, as a single print
+            // would.
+            const platform::DeviceMode carried = *mode;
+            const std::string held = GlobalPrintDialog.printerName();
+            prepareFor = [this, carried, held, trayBatch](const platform::Printer& printer) {
+                platform::DeviceMode mode = carried;
+                if (printer.name != held)
+                    mode.paper.reset();  // a paper of the other printer
+                PrepareBatchMode(printer, mode, trayBatch);
+                return mode;
+            };
+        }
 
     int answer = platform::kDialogCancel;
     {
         // The print dialog is GTK's own: no step of the update check may
         // show itself over it.
         platform::ModalRunScope gtkDialog(nullptr);
-        answer = GlobalPrintDialog.DoModal();
+        answer = GlobalPrintDialog.DoModal(nullptr, prepareFor);
     }
     if (answer != platform::kDialogOk)
         return;
@@ -88,6 +104,17 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
     EndJob(*printer, started);
     if (!unprinted.empty())
         Hooks().ReportUnprintedPictures(unprinted);
+}
+
+void CoverPrinter::PrepareBatchMode(const platform::Printer& printer, platform::DeviceMode& mode,
+                                    bool trayBatch) {
+    // No template's settings, as on the printer the dialog opens on: only
+    // the way to the disc, or none of it.
+    if (trayBatch)
+        SetDiscWay(printer, mode);
+    else
+        LeaveDiscTray(printer, mode);
+    ResolveChoices(printer, mode, trayBatch);
 }
 
 std::vector<std::wstring> CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer,

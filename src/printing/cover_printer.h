@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
@@ -63,8 +64,23 @@ class CoverPrinter {
     // dialog and one page.
     void OnPrint();
     // Writes the selected template's printer settings into `mode` for a job
-    // on `printer`; for a disc-tray template also learns the tray letter.
+    // on `printer`; for a disc-tray template also learns the tray letter
+    // (LearnTrayLetter), which a job keeps only when it goes to `printer`.
     void PrepareDeviceMode(const platform::Printer& printer, platform::DeviceMode& mode);
+
+    // The tray letter of `printer`'s disc-tray paper becomes OptCurrentTray
+    // and moves every disc-tray template to its family's place, in memory:
+    // what was learnt from another printer is put back first.
+    void LearnTrayLetter(const platform::Printer& printer);
+    // Puts back the letter, the tray paper's name and the templates' places
+    // as they were before the last printer was learnt from.
+    void PutBackTrayLetter();
+    // Saves the template file when the learnt letter moved templates; false
+    // when it could not be written (the old letter then stays remembered).
+    bool KeepTrayLetter();
+    // Ends a job's learning: what came from a printer other than
+    // `jobPrinter` is put back and `jobPrinter`'s learnt instead, then kept.
+    void SettleTrayLetter(const std::string& jobPrinter);
 
     // The batch print: runs the batch dialog through `runDialog`, which
     // gets the main cover's template as the batch's fixed template, may
@@ -115,12 +131,24 @@ class CoverPrinter {
         return m_batchTemplate ? *m_batchTemplate : m_source.SelectedTemplate();
     }
     const CxImage& PrintedImage() const;
+    // The sheet carries the second image: it is loaded and so is the main
+    // cover (a batch's images load page by page, after the layout).
+    bool PrintsSecondCover() const;
     // The job's name: the masked name, or the main window's file's.
     std::wstring JobName() const;
     // A page of `printer` drawn on `dc`; on a disc page a disc-tray template
     // is centred.
     static PrintTarget TargetOn(platform::DeviceContext& dc,
                                 const platform::PrinterDeviceContext& printer);
+    // A disc-tray job's paper, slot and media on `printer` (its DiscWayOf).
+    static void SetDiscWay(const platform::Printer& printer, platform::DeviceMode& mode);
+    // Lifts the printer's constraints from `mode`; a disc job keeps its
+    // disc media and gives up the paper.
+    void ResolveChoices(const platform::Printer& printer, platform::DeviceMode& mode, bool disc);
+    // A batch's job on a printer chosen in its dialog: the paper and the
+    // options carried over, the way to the disc for a tray batch, or none.
+    void PrepareBatchMode(const platform::Printer& printer, platform::DeviceMode& mode,
+                          bool trayBatch);
     // Ends a started job: sent when every page succeeded, else nothing.
     void EndJob(platform::PrinterDeviceContext& printer, bool success);
     // The batch's pages, between StartDoc and EndDoc; gives the pictures
@@ -131,7 +159,17 @@ class CoverPrinter {
     // not in the document.
     bool PrintBatchPage(platform::PrinterDeviceContext& printer, CPrintInfo& info);
 
+    // What the job knew before it learnt from `printer`.
+    struct TrayLearning {
+        std::string printer;
+        std::wstring tray;                              // OptCurrentTray
+        std::wstring paperName;                         // DiscTrayPaperName
+        std::vector<std::pair<double, double>> places;  // X and Y of every template
+        bool moved = false;                             // templates moved since
+    };
+
     const CoverPrinterSource& m_source;
+    std::optional<TrayLearning> m_trayLearning;
     std::optional<int> m_batchTemplate;  // set while a batch prints
     CxImage m_batchImage;
 };

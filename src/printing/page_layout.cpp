@@ -1,4 +1,5 @@
 #include "config/options.h"
+#include "platform/image/kit.h"
 #include "printing/cover_geometry.h"
 #include "printing/cover_printer.h"
 #include "printing/print_values.h"
@@ -46,10 +47,19 @@ double ExactPosition(double position, double calibration, double coverLength, in
 
 }  // namespace
 
+bool CoverPrinter::PrintsSecondCover() const {
+    return ImageHasPixels(SecondImage) && (m_batchTemplate || ImageHasPixels(PrintedImage()));
+}
+
 void CoverPrinter::BeginPrinting(const PrintTarget& dc, CPrintInfo*) {
     m_printAreaWarned = false;
     CalcCoverRect(dc, PrintedTemplate(), m_frontLayout, false);
-    CalcCoverRect(dc, SecondTemplateIndex, m_secondLayout, true);
+    // A second cover that is not printed is not checked either: its
+    // template must not warn about a page it never reaches.
+    if (PrintsSecondCover())
+        CalcCoverRect(dc, SecondTemplateIndex, m_secondLayout, true);
+    else
+        m_secondLayout = {};
 }
 
 void CoverPrinter::CalcCoverRect(const PrintTarget& dc, int templateIndex, CoverLayout& layout,

@@ -1,5 +1,7 @@
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "config/options.h"
 #include "platform/print/choice_map.h"
@@ -22,28 +24,70 @@ int FindDiscTrayPaper(const platform::Printer& printer) {
     return (int)(paper - printer.papers.data());
 }
 
-namespace {
+void CoverPrinter::LearnTrayLetter(const platform::Printer& printer) {
+    // What the job knew before, to put back should it go elsewhere.
+    if (m_trayLearning && m_trayLearning->printer != printer.name)
+        PutBackTrayLetter();
+    if (!m_trayLearning) {
+        TrayLearning before{printer.name, OptCurrentTray, DiscTrayPaperName, {}};
+        for (const CoverTemplate& t : TemplateList.m_templates)
+            before.places.emplace_back(t.X, t.Y);
+        m_trayLearning = std::move(before);
+    }
+    if (::FindDiscTrayPaper(printer) < 0)
+        return;
 
-// A tray letter other than the remembered one moves every disc-tray
-// template to that family's place, saved once. A name without a letter, or
-// a letter of no known family, teaches nothing: the templates stay where the
-// remembered letter put them.
-void LearnTrayLetter(const std::wstring& letter) {
+    // A tray letter other than the remembered one moves every disc-tray
+    // template to that family's place. A name without a letter, or a letter
+    // of no known family, teaches nothing: the templates stay where the
+    // remembered letter put them.
+    const std::wstring letter = TrayLetter(DiscTrayPaperName);
     if (letter.empty() || letter == OptCurrentTray)
         return;
     const std::wstring remembered = OptCurrentTray;
     OptCurrentTray = letter;
-    if (!MoveDiscTrayTemplates(FindDiscTrayGroup())) {
-        OptCurrentTray = remembered;
-        return;
-    }
-    // Unsaved, the file would hold the old places under the new letter at
-    // the next start: keep the old letter, so the next tray print saves again.
-    if (!WriteTemplateFile())
+    if (MoveDiscTrayTemplates(FindDiscTrayGroup()))
+        m_trayLearning->moved = true;
+    else
         OptCurrentTray = remembered;
 }
 
-}  // namespace
+void CoverPrinter::PutBackTrayLetter() {
+    if (!m_trayLearning)
+        return;
+    TrayLearning& before = *m_trayLearning;
+    OptCurrentTray = before.tray;
+    DiscTrayPaperName = before.paperName;
+    auto& templates = TemplateList.m_templates;
+    if (templates.size() == before.places.size())
+        for (size_t i = 0; i < templates.size(); ++i)
+            std::tie(templates[i].X, templates[i].Y) = before.places[i];
+    m_trayLearning.reset();
+}
+
+bool CoverPrinter::KeepTrayLetter() {
+    if (!m_trayLearning)
+        return true;
+    const TrayLearning before = *m_trayLearning;
+    m_trayLearning.reset();
+    if (!before.moved || WriteTemplateFile())
+        return true;
+    // Unsaved, the file would hold the old places under the new letter at
+    // the next start: keep the old letter, so the next tray print saves again.
+    OptCurrentTray = before.tray;
+    return false;
+}
+
+void CoverPrinter::SettleTrayLetter(const std::string& jobPrinter) {
+    if (m_trayLearning && m_trayLearning->printer != jobPrinter) {
+        // Prepared for a printer the job does not go to (the dialog could
+        // not describe the chosen one): learn from the job's own.
+        PutBackTrayLetter();
+        if (std::optional<platform::Printer> p = platform::LoadPrinter(jobPrinter))
+            LearnTrayLetter(*p);
+    }
+    KeepTrayLetter();
+}
 
 void CoverPrinter::LeaveDiscTray(const platform::Printer& printer,
                                  platform::DeviceMode& mode) const {
@@ -66,26 +110,8 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
     const CoverTemplate t = templates[selected];
 
     if (t.Tray != 0) {
-        switch (DiscWayOf(printer)) {
-            case DiscWay::TrayPaper: {
-                int number = ::FindDiscTrayPaper(printer);
-                mode.paper = printer.papers[number].keyword;
-                LearnTrayLetter(TrayLetter(DiscTrayPaperName));
-                break;
-            }
-            case DiscWay::DiscPage:
-                // The page is the disc itself: no tray place to learn.
-                mode.paper = platform::FindDiscPage(printer)->keyword;
-                break;
-            case DiscWay::DiscMedia:
-            case DiscWay::None:
-                // The paper is the user's, unless the disc media forbids it
-                // (below).
-                break;
-        }
-        // The printer's disc slot and disc media, where it has them.
-        mode.defaultSource = platform::kSourceDiscTray;
-        mode.mediaType = platform::kMediaDiscTray;
+        LearnTrayLetter(printer);
+        SetDiscWay(printer, mode);
     } else {
         LeaveDiscTray(printer, mode);
         if (t.PaperSource != -1)
@@ -96,13 +122,37 @@ void CoverPrinter::PrepareDeviceMode(const platform::Printer& printer, platform:
     mode.orientation = platform::kOrientationPortrait;
     if (t.PrintQuality != 0)
         mode.printQuality = t.PrintQuality;
+    ResolveChoices(printer, mode, t.Tray != 0);
+}
 
+void CoverPrinter::SetDiscWay(const platform::Printer& printer, platform::DeviceMode& mode) {
+    switch (DiscWayOf(printer)) {
+        case DiscWay::TrayPaper:
+            mode.paper = platform::FindDiscTrayPaper(printer)->keyword;
+            break;
+        case DiscWay::DiscPage:
+            // The page is the disc itself: no tray place to learn.
+            mode.paper = platform::FindDiscPage(printer)->keyword;
+            break;
+        case DiscWay::DiscMedia:
+        case DiscWay::None:
+            // The paper is the user's, unless the disc media forbids it
+            // (ResolveChoices).
+            break;
+    }
+    // The printer's disc slot and disc media, where it has them.
+    mode.defaultSource = platform::kSourceDiscTray;
+    mode.mediaType = platform::kMediaDiscTray;
+}
+
+void CoverPrinter::ResolveChoices(const platform::Printer& printer, platform::DeviceMode& mode,
+                                  bool disc) {
     // The dialog opens on choices the printer allows together. For a disc
     // the disc media stays and the paper gives way: a printer that prints
     // discs only on a page of its choosing gets that page.
     const std::optional<std::string> before = mode.paper;
-    platform::ResolveConflicts(printer, mode, t.Tray != 0 ? "MediaType" : "PageSize");
-    if (t.Tray != 0 && mode.paper != before && mode.paper)
+    platform::ResolveConflicts(printer, mode, disc ? "MediaType" : "PageSize");
+    if (disc && mode.paper != before && mode.paper)
         m_discMediaPaper = *mode.paper;
 }
 
@@ -141,6 +191,10 @@ void CoverPrinter::OnPrint() {
         platform::ModalRunScope gtkDialog(nullptr);
         answer = GlobalPrintDialog.DoModal(nullptr, prepareFor);
     }
+    // The tray letter and the templates' places are those of the printer
+    // the job goes to (the one the dialog still holds when cancelled), and
+    // only they are saved.
+    SettleTrayLetter(GlobalPrintDialog.printerName());
     if (answer != platform::kDialogOk)
         return;
 

@@ -1,5 +1,7 @@
 #include "templates/disc_tray.h"
 
+#include <utility>
+
 #include "config/options.h"
 #include "platform/text/fold.h"
 #include "templates/cover_template.h"
@@ -21,34 +23,52 @@ void FillDiscTrayTable() {
 
 namespace {
 
-bool IsAsciiLetterOrDigit(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9');
+// A name's letters: A-Z, a-z and everything beyond ASCII, so that a capital
+// beside an accented letter counts as part of a word.
+bool IsLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c > 0x7F;
 }
 
 }  // namespace
 
 std::wstring TrayLetter(std::wstring_view paperName) {
-    // Drivers add more after the letter ("Disc Tray E (CD/DVD)"), so the
-    // name's last character is no letter to rely on.
-    const std::wstring folded = platform::FoldAZ(paperName);
+    // The R of "CD-R" stands alone too, but names the discs, not the tray.
+    std::wstring folded = platform::FoldAZ(paperName);
+    constexpr std::wstring_view kDiscs = L"cd-r";
+    for (size_t at = folded.find(kDiscs); at != std::wstring::npos; at = folded.find(kDiscs, at))
+        for (size_t end = at + kDiscs.size(); at < end; ++at)
+            folded[at] = L' ';
+
+    // Where the word "tray" begins and ends ("Ashtray" is no tray).
     constexpr std::wstring_view kWord = L"tray";
-    for (size_t at = folded.find(kWord); at != std::wstring::npos;
-         at = folded.find(kWord, at + 1)) {
-        if (at > 0 && IsAsciiLetterOrDigit(folded[at - 1]))
-            continue;  // inside a longer word
-        size_t i = at + kWord.size();
-        if (i >= paperName.size() || paperName[i] != L' ')
+    std::vector<std::pair<size_t, size_t>> trays;
+    for (size_t at = folded.find(kWord); at != std::wstring::npos; at = folded.find(kWord, at + 1))
+        if (at == 0 || !IsLetter(folded[at - 1]))
+            trays.emplace_back(at, at + kWord.size());
+
+    // Drivers put the letter after the word ("Disc tray J"), before it
+    // ("F-Tray CD/DVD") or further on ("CD/DVD Tray (Type F)"): the capital
+    // standing alone nearest the word wins, one after it on a tie.
+    std::wstring letter;
+    size_t best = std::wstring::npos;
+    for (size_t i = 0; i < paperName.size(); ++i) {
+        const wchar_t c = paperName[i];
+        if (c < L'A' || c > L'Z' || folded[i] == L' ')
             continue;
-        while (i < paperName.size() && paperName[i] == L' ')
-            ++i;
-        if (i >= paperName.size())
+        if ((i > 0 && IsLetter(paperName[i - 1])) ||
+            (i + 1 < paperName.size() && IsLetter(paperName[i + 1])))
             continue;
-        const wchar_t letter = paperName[i];
-        const bool alone = i + 1 >= paperName.size() || !IsAsciiLetterOrDigit(paperName[i + 1]);
-        if (letter >= L'A' && letter <= L'Z' && alone)
-            return std::wstring(1, letter);
+        for (const auto& [begin, end] : trays) {
+            // Twice the gap, one more before the word, so that a tie goes
+            // to the letter after it.
+            const size_t distance = i >= end ? 2 * (i - end) : 2 * (begin - i - 1) + 1;
+            if (distance < best) {
+                best = distance;
+                letter.assign(1, c);
+            }
+        }
     }
-    return {};
+    return letter;
 }
 
 int FindDiscTrayGroup() {

@@ -180,7 +180,9 @@ TEST_F(CoverDrawingTest, SecondCoverNeedsBothPictures) {
     EXPECT_EQ(OptNrCoversPrinted, 0);
     EXPECT_EQ(At(190, 440), kWhite);
 
+    // A job lays out the sheet with the pictures it prints.
     CoverImage = MakePicture(4, 4, [](int) { return kBlue; });
+    printer.BeginPrinting(page, &info);
     EXPECT_TRUE(printer.PrintPage(page, &info));
     EXPECT_EQ(OptNrCoversPrinted, 2);
     EXPECT_EQ(At(190, 140), kBlue);   // upper half

@@ -12,6 +12,7 @@
 
 #include "../platform/print/dialog_answer.h"
 #include "../platform/print/print_test_support.h"
+#include "disc_measure.h"
 #include "platform/print/constraints.h"
 #include "platform/print/disc_pages.h"
 #include "platform/text/codecs.h"
@@ -29,6 +30,7 @@ namespace {
 const char kR300[] = "gutenprint-escp2-r300";
 const char kIp4200[] = "gutenprint-bjc-PIXMA-iP4200";
 const char kArtisan[] = "escpr-Artisan_730";
+const char kP50[] = "gutenprint-escp2-p50";
 
 // The number of constraints the options break on the PPD, as libcups
 // itself counts them.
@@ -180,78 +182,6 @@ TEST_F(DiscDriverTest, LabelIsCentredOnADiscPage) {
     }
 }
 
-// A black disc label on white, rendered antialiased: its outline and its
-// hole across and down its middle, in pixels of the render, to a fraction
-// of a pixel (each edge is where the darkness of the pixels around it adds
-// up to).
-struct DiscMeasure {
-    double left = 0, right = 0, top = 0, bottom = 0;
-    double holeLeft = 0, holeRight = 0, holeTop = 0, holeBottom = 0;
-};
-
-// Darkness of the samples [from, to) summed; a sample is 0 (white) to 1.
-double Darkness(const std::vector<int>& line, int from, int to) {
-    double sum = 0;
-    for (int i = std::max(0, from); i < std::min(to, int(line.size())); ++i)
-        sum += (255 - line[i]) / 255.0;
-    return sum;
-}
-
-// The edges of the line's dark runs: outer left, hole left, hole right,
-// outer right. Each is measured over the few samples around the first one
-// past half dark.
-std::array<double, 4> LineEdges(const std::vector<int>& line) {
-    const int n = int(line.size());
-    auto dark = [&](int i) { return line[i] < 128; };
-    int a = 0;
-    while (a < n && !dark(a))
-        ++a;
-    int d = n - 1;
-    while (d >= 0 && !dark(d))
-        --d;
-    int b = (a + d) / 2, c = b;  // the hole, from the middle outwards
-    while (b > a && !dark(b - 1))
-        --b;
-    while (c < d && !dark(c + 1))
-        ++c;
-    if (a >= n || d < 0)
-        return {};
-    const int w = 4;
-    return {a + w - Darkness(line, a - w, a + w), b - w + Darkness(line, b - w, b + w),
-            c + 1 + w - Darkness(line, c + 1 - w, c + 1 + w),
-            d + 1 - w + Darkness(line, d + 1 - w, d + 1 + w)};
-}
-
-DiscMeasure MeasureDisc(const RgbPixels& page) {
-    // The middle, from the dark pixels' extent.
-    int left = page.width, right = -1, top = page.height, bottom = -1;
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (page.At(x, y)[0] < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    DiscMeasure m;
-    if (right < 0)
-        return m;
-    const int cx = (left + right + 1) / 2, cy = (top + bottom + 1) / 2;
-    std::vector<int> row, column;
-    for (int x = 0; x < page.width; ++x)
-        row.push_back(page.At(x, cy)[0]);
-    for (int y = 0; y < page.height; ++y)
-        column.push_back(page.At(cx, y)[0]);
-    const auto across = LineEdges(row);
-    const auto down = LineEdges(column);
-    m = {across[0], across[3], down[0], down[3], across[1], across[2], down[1], down[2]};
-    return m;
-}
-
-// Edges measured at 600 dpi, each to a fraction of a pixel: within 0.02 mm
-// of the template's millimetres.
-constexpr double kEdgeMm = 0.02;
-
 class DiscDriverJobTest : public DiscDriverTest {
   protected:
     void SetUp() override {
@@ -342,6 +272,38 @@ TEST_F(DiscDriverJobTest, GutenprintPrintsTheLabelOnTheCdPage) {
         EXPECT_NEAR((m.holeTop + m.holeBottom) / 2 / mm, centre / mm, 0.05);
 
         ExpectPlainCoverLeavesTheDisc(queue, c.ppd);
+    }
+}
+
+// The printable-area check on a disc page looks at the covers printed: the
+// label alone is inside; a 120 mm case front as the second cover is not.
+TEST_F(DiscDriverJobTest, OnlyAPrintedSecondCoverWarnsOnADiscPage) {
+    OptCheckForPrintableArea = 1;
+    const CoverTemplate caseFront = MakeTemplate(COORD_AUTO, 0, 120, 120);
+    struct Case {
+        bool second;
+        int warnings;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        std::string queue = AddQueueWithPpd("Disc", DriverPpdPath(std::string(kP50) + "-file"));
+        UseQueue(queue);
+        hooks.warnings = 0;
+        CoverImage = SolidPicture(60, 60, 0x000000);
+        ClearImage(SecondImage);
+        if (c.second)
+            SecondImage = SolidPicture(60, 60, 0x000000);
+        TemplateList.m_templates = {caseFront, DiscTemplate()};
+        SecondTemplateIndex = 0;
+        window.m_selectedTemplate = 1;
+        printer.OnPrint();
+        const int job = LastJob(queue);
+        ASSERT_GT(job, 0);
+        auto attributes = FinishedJobAttributes(queue, job);
+        EXPECT_EQ(attributes["media"], "CD5Inch");
+        EXPECT_EQ(hooks.warnings, c.warnings);
+        EXPECT_EQ(OptNrCoversPrinted, c.second ? 2 : 1);
+        OptNrCoversPrinted = 0;
     }
 }
 

@@ -211,6 +211,8 @@ TEST_F(PageLayoutTest, WarnsOncePerJob) {
     TemplateList.m_templates = {MakeTemplate(0, 0, 100, 100), MakeTemplate(0, -0.5, 100, 100)};
     window.m_selectedTemplate = 0;
     SecondTemplateIndex = 1;
+    CoverImage = SolidPicture(10, 10, 0x000000);
+    SecondImage = SolidPicture(10, 10, 0x000000);
     CPrintInfo info;
     PrintTarget page{memory, FakeA4At254()};
     printer.BeginPrinting(page, &info);
@@ -220,6 +222,36 @@ TEST_F(PageLayoutTest, WarnsOncePerJob) {
     // A new job warns again.
     printer.BeginPrinting(page, &info);
     EXPECT_EQ(hooks.warnings, 2);
+}
+
+// Only the covers the sheet carries are checked: the second image's
+// template lies outside the page here.
+TEST_F(PageLayoutTest, ASecondCoverThatIsNotPrintedDoesNotWarn) {
+    OptCheckForPrintableArea = 1;
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120),
+                                MakeTemplate(0, 0, 300, 100)};
+    window.m_selectedTemplate = 0;
+    SecondTemplateIndex = 1;
+    struct Case {
+        bool cover, second;
+        int warnings;
+    } cases[] = {{true, false, 0}, {false, true, 0}, {false, false, 0}, {true, true, 1}};
+    CPrintInfo info;
+    PrintTarget page{memory, FakeA4At254()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cover << c.second);
+        hooks.warnings = 0;
+        ClearImage(CoverImage);
+        ClearImage(SecondImage);
+        if (c.cover)
+            CoverImage = SolidPicture(10, 10, 0x000000);
+        if (c.second)
+            SecondImage = SolidPicture(10, 10, 0x000000);
+        printer.BeginPrinting(page, &info);
+        EXPECT_EQ(hooks.warnings, c.warnings);
+        EXPECT_EQ(printer.m_frontLayout.width, 1200);
+        EXPECT_EQ(printer.m_secondLayout.width, c.warnings ? 3000 : 0);
+    }
 }
 
 TEST_F(PageLayoutTest, IndexOutsideTheListLaysOutNothing) {

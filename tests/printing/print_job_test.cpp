@@ -109,6 +109,9 @@ TEST_F(DeviceModeTest, TrayPaperNamedWithMoreAfterTheLetter) {
     window.m_selectedTemplate = 0;
     platform::DeviceMode mode;
     printer.PrepareDeviceMode(trayE, mode);
+    // Saved only once the job is sure to go to that printer.
+    EXPECT_EQ(access(file.c_str(), F_OK), -1);
+    EXPECT_TRUE(printer.KeepTrayLetter());
 
     EXPECT_EQ(mode.paper, "DiscTrayE");
     EXPECT_EQ(DiscTrayPaperName, L"Disc Tray E (CD/DVD)");
@@ -132,8 +135,53 @@ TEST_F(DeviceModeTest, TrayPaperNamedWithMoreAfterTheLetter) {
     // The same letter again: nothing moves, nothing is saved.
     TemplateList.m_templates[0].X = 7;
     printer.PrepareDeviceMode(trayE, mode);
+    EXPECT_TRUE(printer.KeepTrayLetter());
     EXPECT_EQ(TemplateList.m_templates[0].X, 7);
     EXPECT_EQ(access(file.c_str(), F_OK), -1);
+}
+
+// Prepared for one printer, then for another (the user's choice in the
+// dialog): the first printer's letter and places are put back.
+TEST_F(DeviceModeTest, AnotherPrinterPutsBackWhatTheFirstTaught) {
+    const std::string file = platform::ToUtf8(UserTemplateFilePath());
+    unlink(file.c_str());
+    const platform::Printer trayE = PpdPrinter("traye.ppd", "TrayE");
+    const platform::Printer trayJ = PpdPrinter("trayj.ppd", "TrayJ");
+    const platform::Printer plain = PpdPrinter("plain.ppd", "Plain");
+    struct Case {
+        const platform::Printer* second;
+        const wchar_t* tray;
+        double x, y;
+        const wchar_t* paperName;
+        bool saved;
+    } cases[] = {
+        {&plain, L"G", 10, 20, L"before", false},
+        {&trayJ, L"J", 6.1, 60.9, L"Disc tray J", true},
+        {&trayE, L"E", 25.6, 113.9, L"Disc Tray E (CD/DVD)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second->name);
+        OptCurrentTray = L"G";
+        DiscTrayPaperName = L"before";
+        CoverTemplate t = TrayTemplate();
+        t.X = 10;
+        t.Y = 20;
+        TemplateList.m_templates = {t, MakeTemplate(3, 4, 120, 120)};
+        window.m_selectedTemplate = 0;
+        platform::DeviceMode mode;
+        printer.PrepareDeviceMode(trayE, mode);
+        EXPECT_EQ(OptCurrentTray, L"E");
+        platform::DeviceMode other;
+        printer.PrepareDeviceMode(*c.second, other);
+        EXPECT_TRUE(printer.KeepTrayLetter());
+        EXPECT_EQ(OptCurrentTray, c.tray);
+        EXPECT_EQ(DiscTrayPaperName, c.paperName);
+        EXPECT_EQ(TemplateList.m_templates[0].X, c.x);
+        EXPECT_EQ(TemplateList.m_templates[0].Y, c.y);
+        EXPECT_EQ(TemplateList.m_templates[1].X, 3);
+        EXPECT_EQ(access(file.c_str(), F_OK), c.saved ? 0 : -1);
+        unlink(file.c_str());
+    }
 }
 
 TEST_F(DeviceModeTest, TrayPaperWithoutALetterTeachesNothing) {

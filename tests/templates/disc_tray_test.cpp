@@ -34,19 +34,43 @@ TEST(DiscTray, FindsTheFamilyOfTheTrayLetter) {
     OptCurrentTray.clear();
 }
 
-TEST(DiscTray, TheLetterStandsAloneAfterTheWordTray) {
+TEST(DiscTray, TheLetterStandsAloneNearestTheWordTray) {
     struct Case {
         const wchar_t* name;
         const wchar_t* letter;
     } cases[] = {
-        {L"cd-r tray G", L"G"},         {L"CD-R tray G", L"G"},
-        {L"Disc tray J", L"J"},         {L"Disc Tray E (CD/DVD)", L"E"},
-        {L"DISC TRAY  K", L"K"},        {L"Tray A, printable discs", L"A"},
-        {L"Disc tray (CD/DVD)", L""},   {L"Disc tray", L""},
-        {L"Disc tray ", L""},           {L"Disc tray e", L""},
-        {L"Disc tray Extra", L""},      {L"Disc tray E2", L""},
-        {L"Disc trayE", L""},           {L"Ashtray B", L""},
-        {L"Tray (outer) tray C", L"C"}, {L"", L""},
+        // The table's own names.
+        {L"CD-R tray A", L"A"},
+        {L"CD-R tray G", L"G"},
+        {L"Disc tray J", L"J"},
+        {L"Disc tray K", L"K"},
+        {L"cd-r tray G", L"G"},
+        // Drivers' namings: the letter before, after or further on.
+        {L"Disc Tray E (CD/DVD)", L"E"},
+        {L"CD/DVD Tray (Type F)", L"F"},
+        {L"Disc Tray (Type F)", L"F"},
+        {L"F-Tray CD/DVD", L"F"},
+        {L"Tray J - CD/DVD", L"J"},
+        {L"CD-R Tray (Type F)", L"F"},
+        {L"DISC TRAY  K", L"K"},
+        {L"Tray A, printable discs", L"A"},
+        {L"Tray (outer) tray C", L"C"},
+        {L"Disc tray E2", L"E"},
+        // Several: the nearest, the one after the word on a tie.
+        {L"Type A disc tray B", L"B"},
+        {L"A tray B", L"B"},
+        {L"B Tray, type A", L"B"},
+        // No letter standing alone.
+        {L"Disc tray (CD/DVD)", L""},
+        {L"CD/DVD Tray", L""},
+        {L"Disc tray", L""},
+        {L"Disc tray ", L""},
+        {L"Disc tray e", L""},
+        {L"Disc tray Extra", L""},
+        {L"Disc trayE", L""},
+        {L"Disc tray \u00C9X", L""},
+        {L"Ashtray B", L""},
+        {L"", L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TrayLetter(c.name), c.letter) << '"' << testing::PrintToString(c.name) << '"';

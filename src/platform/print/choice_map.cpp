@@ -110,13 +110,19 @@ int NumberForMediaType(const Printer& printer, const std::string& keyword) {
     return NumberOf(printer.mediaTypes, keyword, kMediaDiscTray, kMediaTypes);
 }
 
+bool IsDiscTrayPaper(const Paper& paper) {
+    // Drivers name the tray in every order: "CD-R tray G", "CD/DVD Tray
+    // (Type F)", "F-Tray CD/DVD"; "Tray 2" and "CD case insert" are no tray.
+    auto named = [](const std::wstring& text) {
+        return Contains(text, L"tray") &&
+               (Contains(text, L"cd") || Contains(text, L"dvd") || Contains(text, L"disc"));
+    };
+    return named(FoldAZ(paper.name)) || named(FoldAZ(FromUtf8(paper.keyword)));
+}
+
 const Paper* FindDiscTrayPaper(const Printer& printer) {
-    for (const Paper& p : printer.papers) {
-        std::wstring name = FoldAZ(p.name);
-        if (Contains(name, L"cd-r tray") || Contains(name, L"disc tray"))
-            return &p;
-    }
-    return nullptr;
+    auto it = std::find_if(printer.papers.begin(), printer.papers.end(), IsDiscTrayPaper);
+    return it == printer.papers.end() ? nullptr : &*it;
 }
 
 std::optional<int> IppQualityFor(int printQuality) {

@@ -34,8 +34,10 @@ const PrinterChoice* MediaTypeForNumber(const Printer& printer, int mediaType);
 int SourceForInputSlot(const Printer& printer, const std::string& keyword);
 int NumberForMediaType(const Printer& printer, const std::string& keyword);
 
-// The disc-tray paper: the first paper, in the printer's order, whose name
-// holds "cd-r tray" or "disc tray" (A-Z folded).
+// A disc-tray paper: its name or its keyword holds "tray" together with
+// "cd", "dvd" or "disc", in any order (A-Z folded).
+bool IsDiscTrayPaper(const Paper& paper);
+// The first disc-tray paper in the printer's order.
 const Paper* FindDiscTrayPaper(const Printer& printer);
 
 // IPP print-quality: 3 draft, 4 normal, 5 high; nullopt for the default and

@@ -1,5 +1,8 @@
 #include "platform/print/printer_device_context.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <atomic>
 
 #include "platform/print/constraints.h"
@@ -61,10 +64,30 @@ int PrinterDeviceContext::StartPage() {
     }
     page_.emplace(document_->surface(), 72.0 / caps_.dpiX);
     page_->OffsetOrigin(caps_.offsetX, caps_.offsetY);
-    page_->IntersectClipRect(Rect{0, 0, caps_.printableWidth, caps_.printableHeight});
+    ClipToImageableArea();
     state_ = State::InPage;
     ++pagesStarted_;
     return 1;
+}
+
+void PrinterDeviceContext::ClipToImageableArea() {
+    cairo_t* cr = page_->cairo();
+    if (!cr)
+        return;
+    // The paper's own imageable area, not the whole dots of the caps: the
+    // picture ends where the printer's margins begin. Without antialiasing
+    // Cairo would round the clip to whole points of the PDF.
+    const double dot = caps_.dpiX / 72.0;  // page dots are square
+    const double left = paper_.left * dot - caps_.offsetX;
+    const double top = (paper_.length - paper_.top) * dot - caps_.offsetY;
+    const double right = paper_.right * dot - caps_.offsetX;
+    const double bottom = (paper_.length - paper_.bottom) * dot - caps_.offsetY;
+    const cairo_antialias_t antialias = cairo_get_antialias(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    cairo_clip(cr);
+    cairo_set_antialias(cr, antialias);
 }
 
 int PrinterDeviceContext::EndPage() {

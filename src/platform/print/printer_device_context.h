@@ -1,7 +1,8 @@
 // A print job on one printer: each page is a PDF page of the physical paper,
 // addressed in printer dots with the origin at the printable area's corner
-// and clipped to that area. EndDoc hands the document to CUPS as one job;
-// AbortDoc (or destruction before EndDoc) sends nothing.
+// and clipped to the paper's imageable area, to a fraction of a dot. EndDoc
+// hands the document to CUPS as one job; AbortDoc (or destruction before
+// EndDoc) sends nothing.
 //
 // The StartDoc ... AbortDoc results follow the convention the printing code
 // expects: above zero is success, zero or less failure.
@@ -66,6 +67,8 @@ class PrinterDeviceContext {
 
   private:
     enum class State { Idle, Open, InPage, Ended };
+
+    void ClipToImageableArea();
 
     Printer printer_;
     DeviceMode mode_;

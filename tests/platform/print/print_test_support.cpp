@@ -197,6 +197,37 @@ RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int
     return page;
 }
 
+std::vector<PointRect> PdfClipRects(const std::string& pdf) {
+    // The page's content streams, inflated; Cairo writes them with its
+    // coordinates flipped to run from the top ("1 0 0 -1 0 H cm") and a
+    // rectangular clip as "x y w h re W n".
+    static const char kScript[] = R"(
+import re, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+number = rb'(-?[0-9.]+)'
+for m in re.finditer(rb'<<(.*?)>>\s*stream\r?\n', data, re.S):
+    body = data[m.end():data.find(b'endstream', m.end())]
+    if b'FlateDecode' in m.group(1):
+        try:
+            body = zlib.decompressobj().decompress(body)
+        except zlib.error:
+            continue
+    flipped = re.search(rb'1 0 0 -1 0 ' + number + rb' cm', body) is not None
+    for r in re.finditer(b' '.join([number] * 4) + rb' re W n', body):
+        x, y, w, h = (float(v) for v in r.groups())
+        print('flipped' if flipped else 'upright', x, y, x + w, y + h)
+)";
+    std::istringstream in(Run({"python3", "-c", kScript, pdf}));
+    std::vector<PointRect> rects;
+    std::string kind;
+    PointRect r;
+    while (in >> kind >> r.left >> r.top >> r.right >> r.bottom) {
+        EXPECT_EQ(kind, "flipped") << "a clip measured from the bottom";
+        rects.push_back(r);
+    }
+    return rects;
+}
+
 std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job) {
     // cupsd prints in the background; wait until the job has left the queue.
     for (int tries = 0; tries < 600; ++tries) {

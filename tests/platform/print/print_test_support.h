@@ -18,7 +18,7 @@ std::string PpdPath(const std::string& file);
 
 // The PPDs of real disc-printing drivers, made once per test run by the
 // driver_ppds fixture: "gutenprint-escp2-r300", "gutenprint-bjc-PIXMA-iP4200",
-// "escpr-Artisan_730". Give `name` + "-file" for the copy whose queue writes
+// "gutenprint-escp2-p50", "escpr-Artisan_730". Give `name` + "-file" for the copy whose queue writes
 // the submitted PDF to its file.
 std::string DriverPpdPath(const std::string& name);
 platform::Printer DriverPrinter(const std::string& name);
@@ -68,5 +68,12 @@ struct RgbPixels {
     }
 };
 RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h);
+
+// The rectangular clips of a PDF's pages, in points from the page's upper
+// left corner, in the order the content sets them.
+struct PointRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::vector<PointRect> PdfClipRects(const std::string& pdf);
 
 }  // namespace print_test

@@ -29,6 +29,8 @@ class PrinterJob : public testing::Test {
         return print_test::RenderPdf600(print_test::OutputPath(queue_), x, y, w, h);
     }
 
+    std::string OutputPath() const { return print_test::OutputPath(queue_); }
+
     std::string PageSize() {
         std::string info = print_test::Run({"pdfinfo", print_test::OutputPath(queue_)});
         size_t at = info.find("Page size:");
@@ -82,6 +84,39 @@ TEST_F(PrinterJob, PlainCoverPrintsOnTheDefaultPaper) {
     EXPECT_EQ(end.At(9, 9), 0);     // (4949, 6299): the last printable dot
     EXPECT_EQ(end.At(5, 10), 255);  // (4945, 6300)
     EXPECT_EQ(end.At(10, 5), 255);  // (4950, 6295)
+}
+
+// Margins of 15 mm left and right, 25 mm at the top and 20 mm at the
+// bottom, none of them whole points or whole dots at 300 dpi.
+TEST_F(PrinterJob, TheClipIsTheImageableAreaToAFractionOfADot) {
+    auto job = Job({}, "margins.ppd");
+    const Paper& a4 = job->paper();
+    ASSERT_GT(job->StartDoc(L"margins"), 0);
+    ASSERT_GT(job->StartPage(), 0);
+    job->page()->FillSolidRect(Rect{-500, -500, 5000, 5000}, 0x000000);
+    ASSERT_GT(job->EndPage(), 0);
+    int id = job->EndDoc();
+    ASSERT_GT(id, 0) << job->error();
+    EXPECT_EQ(print_test::FinishedJobAttributes(queue_, id)["job-state"], "completed");
+
+    std::vector<print_test::PointRect> clips = print_test::PdfClipRects(OutputPath());
+    ASSERT_EQ(clips.size(), 1u);
+    const double mm = 25.4 / 72;
+    struct Edge {
+        const char* name;
+        double printed, imageable;  // mm from the page's upper left corner
+    } edges[] = {
+        {"left", clips[0].left * mm, a4.left * mm},
+        {"top", clips[0].top * mm, (a4.length - a4.top) * mm},
+        {"right", clips[0].right * mm, a4.right * mm},
+        {"bottom", clips[0].bottom * mm, (a4.length - a4.bottom) * mm},
+    };
+    for (const Edge& e : edges)
+        EXPECT_NEAR(e.printed, e.imageable, 0.005) << e.name;
+    EXPECT_NEAR(edges[0].imageable, 15, 0.01);
+    EXPECT_NEAR(edges[1].imageable, 25, 0.01);
+    EXPECT_NEAR(edges[2].imageable, 195, 0.01);
+    EXPECT_NEAR(edges[3].imageable, 277, 0.01);
 }
 
 TEST_F(PrinterJob, DiscTrayCoverCarriesTheTrayChoices) {
