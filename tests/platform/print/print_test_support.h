@@ -18,8 +18,8 @@ std::string PpdPath(const std::string& file);
 
 // The PPDs of real disc-printing drivers, made once per test run by the
 // driver_ppds fixture: "gutenprint-escp2-r300", "gutenprint-bjc-PIXMA-iP4200",
-// "gutenprint-escp2-p50", "escpr-Artisan_730". Give `name` + "-file" for the copy whose queue writes
-// the submitted PDF to its file.
+// "gutenprint-escp2-p50", "escpr-Artisan_730". Give `name` + "-file" for the copy whose queue
+// writes the submitted PDF to its file.
 std::string DriverPpdPath(const std::string& name);
 platform::Printer DriverPrinter(const std::string& name);
 
