@@ -166,12 +166,6 @@ bool EditControl::OnKeyDown(const KeyEvent& e) {
     }
 }
 
-void EditControl::OnFocusOut() {
-    StandardControl::OnFocusOut();
-    // Left for another control: the start of the text shows again.
-    ShowTextStart();
-}
-
 void EditControl::OnChar(wchar_t ch) {
     if (NativeWidget() || readOnly_ || ch < 0x20) {
         return;

@@ -229,16 +229,6 @@ TEST_F(GtkEditTest, FieldNotBeingTypedIntoShowsTheStartOfItsText) {
     }
 }
 
-TEST_F(GtkEditTest, LeavingTheFieldShowsTheStartOfItsTextAgain) {
-    platform::Window other;
-    other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
-    edit.SetFocus();
-    edit.SetText(kLongText);
-    ASSERT_TRUE(PumpUntil([&] { return ScrollOffset(entry) > 0; }));
-    other.SetFocus();
-    EXPECT_TRUE(PumpUntil([&] { return ScrollOffset(entry) == 0; })) << ScrollOffset(entry);
-}
-
 TEST_F(GtkEditTest, ReadOnlyFieldShowsNoCaret) {
     // A caret that does not blink, so that the picture holds it or not.
     g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
