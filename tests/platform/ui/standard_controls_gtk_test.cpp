@@ -11,6 +11,7 @@
 #include "native_widgets.h"
 #include "platform/ui/check_box.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/radio_button.h"
@@ -248,6 +249,57 @@ TEST(GtkStandardControls, AHeldSpinArrowRepeatsAtTheDesktopsPace) {
     g_object_set(settings, "gtk-timeout-initial", 500, "gtk-timeout-repeat", 50, nullptr);
     spin.DestroyWindow();
     owner.DestroyWindow();
+}
+
+TEST(GtkStandardControls, ArrowKeysOnANativeRadioButtonMoveTheCheckInItsGroup) {
+    ASSERT_TRUE(test_support::PrivateDisplay::Get()) << "no display";
+    GtkHost host;
+    Dialog dialog(DialogTemplate{}, nullptr);
+    dialog.CreateTopLevel(nullptr, Rect::from_size(60, 60, 240, 120), {});
+    RadioButton left, right, top;
+    left.CreateChild(dialog, 1014, Rect::from_size(10, 10, 200, 20), L"Left");
+    left.SetGroupStart(true);
+    right.CreateChild(dialog, 1030, Rect::from_size(10, 40, 200, 20), L"Right");
+    top.CreateChild(dialog, 1031, Rect::from_size(10, 70, 200, 20), L"Top");
+    dialog.Show(true);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (RadioButton* r : {&left, &right, &top}) {
+            GtkWidget* w = r->NativeWidget();
+            if (!w || !gtk_widget_get_mapped(w) || gtk_widget_get_allocated_height(w) != 20) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    ASSERT_TRUE(test_support::RunLoopUntilIdle());
+    int x = 0, y = 0;
+    ASSERT_TRUE(ScreenCentre(Child(left.NativeWidget(), 0), x, y));
+    ASSERT_TRUE(test_support::PrivateDisplay::Run(
+        {"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return left.IsChecked() && left.HasFocus(); },
+                                           std::chrono::seconds(60)));
+
+    struct Press {
+        const char* key;
+        RadioButton* checked;
+    };
+    const Press presses[] = {
+        {"Down", &right}, {"Right", &top}, {"Down", &left}, {"Up", &top}, {"Left", &right}};
+    for (const Press& p : presses) {
+        ASSERT_TRUE(test_support::PrivateDisplay::Run({"xdotool", "key", p.key}));
+        EXPECT_TRUE(test_support::RunLoopUntil(
+            [&] { return p.checked->IsChecked() && p.checked->HasFocus(); },
+            std::chrono::seconds(60)))
+            << p.key;
+        for (RadioButton* r : {&left, &right, &top}) {
+            EXPECT_EQ(r->IsChecked(), r == p.checked) << p.key << " " << r->Id();
+        }
+    }
+
+    for (RadioButton* r : {&left, &right, &top}) {
+        r->DestroyWindow();
+    }
+    dialog.DestroyWindow();
 }
 
 }  // namespace
