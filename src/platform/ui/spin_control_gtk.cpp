@@ -36,12 +36,12 @@ void OnClicked(GtkButton* button, gpointer data) {
     }
 }
 
-gboolean OnCrossing(GtkWidget* button, GdkEventCrossing* e, gpointer data) {
+// While an arrow is held the pointer may leave it: the steps pause there.
+gboolean OnCrossing(GtkWidget*, GdkEventCrossing* e, gpointer data) {
     auto* spin = static_cast<SpinControl*>(data);
     if (spin->IsHeld()) {
         spin->SetHoldOver(e->type == GDK_ENTER_NOTIFY);
     }
-    (void)button;
     return FALSE;
 }
 
