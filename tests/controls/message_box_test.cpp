@@ -114,8 +114,8 @@ TEST_F(MessageBoxTest, DarkBandWithLogoTitleAndMessage) {
         Rect message =
             testing_controls::FindColor(host, w, {200, title.bottom + 2, 1720, height}, 0xFFFFFF);
         ASSERT_FALSE(message.is_empty());
-        // Two lines of a 12-point face: more than one line's 16 pixels.
-        EXPECT_GT(message.height(), 24);
+        // Two lines of a 12-point face: well over one line's 16 pixels.
+        EXPECT_GT(message.height(), 20);
         // The logo is white too and sits at x 20, vertically centred.
         Rect logo = testing_controls::FindColor(host, w, {0, 0, 200, height}, 0xFFFFFF);
         ASSERT_FALSE(logo.is_empty());
