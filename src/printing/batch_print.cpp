@@ -79,8 +79,11 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     // Named after the main window's image, not a batch image.
-    const bool success = printer->StartDoc(JobName()) > 0 && PrintBatchPages(*printer, info);
+    const bool started = printer->StartDoc(JobName()) > 0;
+    ShowPrinting(true);
+    const bool success = started && PrintBatchPages(*printer, info);
     EndJob(*printer, success);
+    ShowPrinting(false);
 }
 
 bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info) {
@@ -96,7 +99,10 @@ bool CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer, CPri
         const int type = GetImageType(path);
         if (type == IMAGE_TYPE_UNKNOWN)
             continue;
-        if (!ReadImageFile(m_batchImage, path, type))
+        // A large picture takes a while to read: the window goes on painting.
+        bool read = false;
+        platform::RunOffUi([&] { read = ReadImageFile(m_batchImage, path, type); });
+        if (!read)
             continue;
         if (OptAutoRotate != 0)
             AutoRotateImage(m_batchImage);

@@ -88,6 +88,9 @@ class CoverPrinter {
     PrintWindowHooks& Hooks() { return m_printHooks ? *m_printHooks : m_messageHooks; }
 
     PrintWindowHooks* m_printHooks = nullptr;  // null: the program's message box
+    // Told when a started job begins to be made (true) and when it has been
+    // sent or dropped (false), so the window can show that it is printing.
+    std::function<void(bool printing)> m_showPrinting;
     MessageBoxPrintHooks m_messageHooks;
 
     platform::Point m_printOffset;
@@ -121,6 +124,10 @@ class CoverPrinter {
                                 const platform::PrinterDeviceContext& printer);
     // Ends a started job: sent when every page succeeded, else nothing.
     void EndJob(platform::PrinterDeviceContext& printer, bool success);
+    void ShowPrinting(bool printing) {
+        if (m_showPrinting)
+            m_showPrinting(printing);
+    }
     // The batch's pages, between StartDoc and EndDoc; false when a page
     // failed.
     bool PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info);

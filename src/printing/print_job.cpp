@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "config/options.h"
 #include "platform/print/choice_map.h"
@@ -23,6 +28,18 @@ int FindDiscTrayPaper(const platform::Printer& printer) {
 }
 
 namespace {
+
+#ifdef PLAKATO_TEST_HOOKS
+// Tests that watch the window while a job is made hold the job until the
+// file PLAKATO_TEST_HOLD_PRINT names exists (two minutes at most).
+void HoldWhileTestAsks() {
+    const char* gate = std::getenv("PLAKATO_TEST_HOLD_PRINT");
+    if (!gate)
+        return;
+    for (int i = 0; i < 12000 && access(gate, F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+#endif
 
 // A tray letter other than the remembered one moves every disc-tray
 // template to that family's place, saved once. A name without a letter, or
@@ -151,6 +168,7 @@ void CoverPrinter::OnPrint() {
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     bool success = printer->StartDoc(JobName()) > 0;
+    ShowPrinting(true);
     if (success) {
         // The layout reads the printer's capabilities only; pages are drawn
         // on the printer's page context.
@@ -166,6 +184,7 @@ void CoverPrinter::OnPrint() {
         }
     }
     EndJob(*printer, success);
+    ShowPrinting(false);
 }
 
 std::wstring CoverPrinter::JobName() const {
@@ -180,8 +199,15 @@ PrintTarget CoverPrinter::TargetOn(platform::DeviceContext& dc,
 
 void CoverPrinter::EndJob(platform::PrinterDeviceContext& printer, bool success) {
     m_printAreaWarned = false;
+    // Finishing the document (its pictures copied in) and handing it to the
+    // printer take a while for a large picture: the window goes on painting.
     if (success)
-        printer.EndDoc();
+        platform::RunOffUi([&printer] {
+#ifdef PLAKATO_TEST_HOOKS
+            HoldWhileTestAsks();
+#endif
+            printer.EndDoc();
+        });
     else
         printer.AbortDoc();
 }

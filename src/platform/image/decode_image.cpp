@@ -17,8 +17,10 @@ bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory
     }
 }
 
-bool DecodeImage(ImageInput& input, int format, Image& out) {
+bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation) {
     DecodeMemory memory;
+    if (format == kImageJpeg)
+        return DecodeJpeg(input, out, memory, exifOrientation);
     return DecodeImage(input, format, out, memory);
 }
 

@@ -18,14 +18,18 @@ enum ImageFormat { kImageBmp = 1, kImageGif = 2, kImageJpeg = 3, kImagePng = 4 }
 
 bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory);
 bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory);
-bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory);
+// With `exifOrientation` the rows stay as coded and the EXIF orientation
+// (1 to 8) is put there instead of applied.
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory,
+                int* exifOrientation = nullptr);
 bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory);
 // A packed device-independent bitmap: header, colours, rows; no file header.
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out);
 
 // Runs the decoder of `format` alone; false for any other format id.
 bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory);
-// The same within the usual bound.
-bool DecodeImage(ImageInput& input, int format, Image& out);
+// The same within the usual bound; a JPEG's EXIF orientation as DecodeJpeg
+// treats it.
+bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation = nullptr);
 
 }  // namespace platform

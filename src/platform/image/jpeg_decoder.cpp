@@ -319,7 +319,7 @@ bool ReadThroughBand(jpeg_decompress_struct& info, JpegReader& reader, Image& ou
 
 }  // namespace
 
-bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory) {
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, int* exifOrientation) {
     jpeg_decompress_struct info{};
     JpegReader reader{};
     reader.memory = &memory;
@@ -334,7 +334,10 @@ bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory) {
     if (ok) {
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
         const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-        const int orientation = FindOrientation(info);
+        const int found = FindOrientation(info);
+        if (exifOrientation)
+            *exifOrientation = found;
+        const int orientation = exifOrientation ? 1 : found;
         const bool turned = orientation >= 5;
         ok = PixelBlockFits(info.image_width, info.image_height, info.num_components * 8) &&
              PlanOutput(info, reader,

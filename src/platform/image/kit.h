@@ -72,6 +72,9 @@ bool PaintImageBlended(const CxImage& image, platform::DeviceContext& dc, int x,
 // The picture for a printed page, drawn as PaintImageKeyed draws it (the
 // transparent colour left out, alpha not blended): a JPEG read from a file
 // as the file's own bytes, any other picture at most `maxWidth` x
-// `maxHeight` pixels (area averaged when it has more). Not ok() without the
-// memory for it.
-platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight);
+// `maxHeight` pixels (area averaged when it has more). For a page whose
+// document writes pictures itself (`streamed`, page_image_stream.h) a PNG
+// read from a file within that size goes as the file's own rows, and other
+// pixels are compressed once. Not ok() without the memory for it.
+platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight,
+                                    bool streamed = false);

@@ -7,21 +7,27 @@
 #include "platform/files/native_path.h"
 #include "platform/files/open_regular.h"
 #include "platform/image/decoders.h"
-#include "platform/image/exif_orientation.h"
 #include "platform/image/image_resources.h"
 #include "platform/image/kit.h"
+#include "platform/image/png_rows.h"
 
 namespace {
 
 const platform::ImageResourceSource* g_resources = nullptr;
 
+platform::EncodedOrientation LieOf(int orientation);
+
 // Decodes beside the old picture and swaps only on success, so a failed
-// load leaves the image as it was.
+// load leaves the image as it was. A JPEG's rows stay as coded: its EXIF
+// orientation turns the picture as shown, not the rows.
 bool LoadInto(CxImage& image, platform::ImageInput& input, int format) {
     CxImage loaded;
-    if (!platform::DecodeImage(input, format, loaded)) {
+    int orientation = 1;
+    if (!platform::DecodeImage(input, format, loaded, &orientation)) {
         return false;
     }
+    if (format == platform::kImageJpeg)
+        loaded.SetOrientation(LieOf(orientation));
     image.Swap(loaded);
     return true;
 }
@@ -63,8 +69,8 @@ int PassableComponents(const std::vector<uint8_t>& b) {
     return 0;
 }
 
-// The EXIF orientation (1 to 8) the reader applied, as the mirror and the
-// turns that take the coded picture to the decoded one.
+// The EXIF orientation (1 to 8), as the mirror and the turns that take the
+// coded picture to the one shown.
 platform::EncodedOrientation LieOf(int orientation) {
     switch (orientation) {
         case 2:
@@ -126,15 +132,14 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
         if (std::shared_ptr<platform::EncodedPicture> encoded = ReadJpegBytes(file.get())) {
             platform::ImageInput bytes(encoded->bytes);
             CxImage loaded;
-            if (!platform::DecodeImage(bytes, format, loaded))
+            int orientation = 1;
+            if (!platform::DecodeImage(bytes, format, loaded, &orientation))
                 return false;
+            loaded.SetOrientation(LieOf(orientation));
             if (PassableComponents(encoded->bytes) != 0) {
-                const platform::EncodedOrientation lie =
-                    LieOf(platform::JpegOrientation(encoded->bytes));
-                const bool across = lie.turns % 2 != 0;
-                encoded->width = across ? loaded.Height() : loaded.Width();
-                encoded->height = across ? loaded.Width() : loaded.Height();
-                loaded.SetEncoded(std::move(encoded), lie);
+                encoded->width = loaded.Width();
+                encoded->height = loaded.Height();
+                loaded.SetEncoded(std::move(encoded));
             }
             image.Swap(loaded);
             return true;
@@ -143,6 +148,23 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
             return false;
     }
     platform::ImageInput input(file.get());
+    if (format == platform::kImagePng) {
+        CxImage loaded;
+        if (!platform::DecodeImage(input, format, loaded))
+            return false;
+        // The file's own rows print the picture where a page can take them.
+        if (auto rows = platform::PngRowsOf(file.get(), *native, loaded)) {
+            auto encoded = std::make_shared<platform::EncodedPicture>();
+            encoded->width = loaded.Width();
+            encoded->height = loaded.Height();
+            static std::atomic<uint64_t> last{0};
+            encoded->id = (last.fetch_add(1, std::memory_order_relaxed) + 1) | (uint64_t{1} << 40);
+            encoded->rows = std::move(rows);
+            loaded.SetEncoded(std::move(encoded));
+        }
+        image.Swap(loaded);
+        return true;
+    }
     return LoadInto(image, input, format);
 }
 
@@ -177,10 +199,10 @@ bool ImageHasPixels(const CxImage& image) {
     return image.HasPixels();
 }
 int ImagePixelWidth(const CxImage& image) {
-    return image.Width();
+    return image.ShownWidth();
 }
 int ImagePixelHeight(const CxImage& image) {
-    return image.Height();
+    return image.ShownHeight();
 }
 int ImageBitDepth(const CxImage& image) {
     return image.Depth();

@@ -96,7 +96,7 @@ TEST(EncodedPicture, OnlyFilesAPageTakesAsTheyAreAreKept) {
     }
 }
 
-TEST(EncodedPicture, TurnsKeepThemAndCountThemselves) {
+TEST(EncodedPicture, TurnsKeepThemAndTurnThePictureAsShown) {
     testing_support::TempFolder folder;
     folder.WriteBytes("cover.jpg", ColourJpeg(6, 4));
     CxImage image;
@@ -109,8 +109,9 @@ TEST(EncodedPicture, TurnsKeepThemAndCountThemselves) {
     for (const Case& c : cases) {
         ASSERT_TRUE(TurnImage(image, c.angle)) << c.angle;
         EXPECT_EQ(image.Encoded(), encoded) << c.angle;
-        EXPECT_EQ(image.EncodedLie().turns, c.turns) << c.angle;
-        EXPECT_FALSE(image.EncodedLie().mirrored);
+        EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{}) << c.angle;
+        EXPECT_EQ(image.Orientation().turns, c.turns) << c.angle;
+        EXPECT_FALSE(image.Orientation().mirrored);
     }
     EXPECT_EQ(ImagePixelWidth(image), 4);
 }
@@ -138,18 +139,62 @@ TEST(EncodedPicture, OtherChangesDropThem) {
     EXPECT_FALSE(ReadImageFile(image, folder.Path("broken.jpg"), 3));
     EXPECT_TRUE(image.Encoded());
 
-    // Another format keeps none.
+    // A PNG keeps its rows' place in its file, no bytes.
     PngSpec desc;
     desc.width = 1, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_GRAY;
     desc.rows = {std::string(1, '\x10')};
     folder.WriteBytes("cover.png", Png(desc));
     ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4));
-    EXPECT_FALSE(image.Encoded());
+    ASSERT_TRUE(image.Encoded());
+    EXPECT_TRUE(image.Encoded()->bytes.empty());
+    EXPECT_TRUE(image.Encoded()->rows);
 }
 
-// The reader stands an EXIF-turned photo upright; the kept bytes say how,
-// so that a page turns the coded picture the same way.
-TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
+// A page takes a PNG's rows as they are only where they alone give the
+// picture: 8-bit grey, colour or palette, not interlaced, no transparency.
+TEST(EncodedPicture, OnlyPngRowsAPageTakesAsTheyAreAreKept) {
+    struct Case {
+        const char* name;
+        int colorType;
+        int bitDepth;
+        bool interlaced;
+        bool transparent;
+        bool kept;
+    } cases[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false, false, true},
+        {"colour", PNG_COLOR_TYPE_RGB, 8, false, false, true},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false, true},
+        {"interlaced", PNG_COLOR_TYPE_RGB, 8, true, false, false},
+        {"16-bit", PNG_COLOR_TYPE_RGB, 16, false, false, false},
+        {"4-bit palette", PNG_COLOR_TYPE_PALETTE, 4, false, false, false},
+        {"alpha", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false},
+        {"transparent grey", PNG_COLOR_TYPE_GRAY, 8, false, true, false},
+    };
+    testing_support::TempFolder folder;
+    for (const Case& c : cases) {
+        PngSpec desc;
+        desc.width = 3, desc.height = 2, desc.colorType = c.colorType, desc.bitDepth = c.bitDepth;
+        desc.interlaced = c.interlaced;
+        const int channels = c.colorType == PNG_COLOR_TYPE_RGB         ? 3
+                             : c.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                                                                       : 1;
+        if (c.colorType == PNG_COLOR_TYPE_PALETTE)
+            desc.palette = {{10, 20, 30}, {40, 50, 60}};
+        if (c.transparent)
+            desc.transparentGrey = 1;
+        const size_t rowBytes = (3 * channels * c.bitDepth + 7) / 8;
+        desc.rows = {std::string(rowBytes, '\x01'), std::string(rowBytes, '\x00')};
+        folder.WriteBytes("cover.png", Png(desc));
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4)) << c.name;
+        EXPECT_EQ(image.Encoded() != nullptr && image.Encoded()->rows != nullptr, c.kept) << c.name;
+    }
+}
+
+// The reader keeps an EXIF-turned photo's rows as coded and shows the
+// picture as its orientation says, so that a page turns the coded picture
+// the same way and no turned copy is ever made.
+TEST(EncodedPicture, TheOrientationIsTheFilesOwn) {
     // 16 x 8 pixels in four quadrants of their own colour.
     constexpr int kW = 16, kH = 8;
     const Rgb quadrant[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
@@ -170,8 +215,11 @@ TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
         ASSERT_TRUE(image.Encoded()) << orientation;
         EXPECT_EQ(image.Encoded()->width, kW) << orientation;
         EXPECT_EQ(image.Encoded()->height, kH) << orientation;
-        const platform::EncodedOrientation lie = image.EncodedLie();
-        // Each quadrant's centre, taken through the lie, shows its colour.
+        EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{}) << orientation;
+        EXPECT_EQ(image.Width(), kW) << orientation;
+        const platform::EncodedOrientation lie = image.Orientation();
+        // Each quadrant's centre, taken through the orientation, shows its
+        // colour in the picture as shown.
         for (int q = 0; q < 4; ++q) {
             double x = (q % 2) * kW / 2.0 + kW / 4.0;
             double y = (q / 2) * kH / 2.0 + kH / 4.0;
@@ -186,7 +234,7 @@ TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
             }
             ASSERT_EQ(ImagePixelWidth(image), static_cast<int>(w)) << orientation;
             const platform::PaletteColor c =
-                image.ColorAt(static_cast<int>(x), static_cast<int>(y));
+                image.ShownColorAt(static_cast<int>(x), static_cast<int>(y));
             EXPECT_TRUE(SameColor(c, quadrant[q], 40))
                 << "orientation " << orientation << " quadrant " << q;
         }
