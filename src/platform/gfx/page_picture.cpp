@@ -157,10 +157,11 @@ cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, 
 }
 
 // The placeholder the page draws for a picture its document writes: a
-// one-bit surface of the coded size (an eighth of a byte a pixel,
-// untouched) carrying a JPEG header that names it.
+// surface of one pixel (Cairo copies what it draws, so a surface of the
+// picture's size would cost its size again), placed scaled to the picture,
+// carrying a JPEG header of the picture's size that names it.
 cairo_surface_t* Placeholder(std::uint64_t id, int width, int height) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
@@ -286,8 +287,9 @@ PagePicture PagePicture::FromStream(std::shared_ptr<const PageImageStream> strea
         return p;
     p.stream_ = std::move(stream);
     p.id_ = id;
-    p.storedWidth_ = p.codedWidth_ = width;
-    p.storedHeight_ = p.codedHeight_ = height;
+    p.storedWidth_ = p.storedHeight_ = 1;
+    p.codedWidth_ = width;
+    p.codedHeight_ = height;
     p.mirrored_ = mirrored;
     p.turns_ = ((turns % 4) + 4) % 4;
     p.displayWidth_ = p.turns_ % 2 ? height : width;

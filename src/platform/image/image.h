@@ -21,16 +21,17 @@ struct PaletteColor {
 };
 
 // The file a picture was decoded from, for a printed page that carries the
-// picture at its own resolution in the file's own bytes: a JPEG's bytes as
-// they came, kept beside the picture, or a PNG's compressed rows, read
-// again from the file when the page is written. Shared, never changed, by
-// the copies of the picture.
+// picture at its own resolution in the file's own bytes: a JPEG whole, a
+// PNG's compressed rows, read again from the file when the page is written
+// (file_stream.h). Shared, never changed, by the copies of the picture.
 struct EncodedPicture {
-    std::vector<uint8_t> bytes;                   // a JPEG
-    std::shared_ptr<const PageImageStream> rows;  // a PNG
-    int width = 0;                                // as coded
+    std::shared_ptr<const PageImageStream> stream;
+    // A JPEG goes at its own size whatever the printer's dots: its bytes are
+    // fewer than any reduction's. A PNG only within them.
+    bool anySize = false;
+    int width = 0;  // as coded
     int height = 0;
-    uint64_t id = 0;  // the same bytes, the same id: a page stores them once
+    uint64_t id = 0;  // the same file, the same id: a page stores it once
 };
 
 // How the pixels of a picture lie against its coded picture: mirrored

@@ -79,19 +79,13 @@ platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxH
         const bool across = rows.turns % 2 != 0;
         const bool same = (across ? encoded->height : encoded->width) == image.Width() &&
                           (across ? encoded->width : encoded->height) == image.Height();
-        if (same && !encoded->bytes.empty()) {
-            platform::PagePicture picture = platform::PagePicture::FromJpeg(
-                encoded, encoded->bytes, encoded->width, encoded->height, lie.mirrored, lie.turns,
-                encoded->id);
-            if (picture.ok())
-                return picture;
-        }
         // A PNG's rows go as they are when the printer has the dots for
         // them; more pixels than that are reduced, as any picture's.
-        if (same && encoded->rows && streamed && image.ShownWidth() <= maxWidth &&
-            image.ShownHeight() <= maxHeight) {
+        const bool fits = encoded->anySize ||
+                          (image.ShownWidth() <= maxWidth && image.ShownHeight() <= maxHeight);
+        if (same && streamed && fits) {
             platform::PagePicture picture = platform::PagePicture::FromStream(
-                encoded->rows, lie.mirrored, lie.turns, encoded->id);
+                encoded->stream, lie.mirrored, lie.turns, encoded->id);
             if (picture.ok())
                 return picture;
         }

@@ -1,5 +1,6 @@
-// A JPEG read from a file keeps the file's bytes beside its pixels, for a
-// printed page; turns keep them, every other change of the pixels drops them.
+// A JPEG or PNG read from a file keeps where the file's own bytes lie, for a
+// printed page, which reads them again (and only as they were); turns keep
+// them, every other change of the pixels drops them.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "decode_helpers.h"
+#include "platform/text/codecs.h"
 #include "temp_folder.h"
 
 using namespace image_fixtures;
@@ -50,8 +52,16 @@ std::string MadeJpeg(int components, bool progressive) {
     return bytes;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
+// What a page's document gets from the picture's stream.
+std::string Written(const platform::PageImageStream& stream, bool* ok = nullptr) {
+    std::string out;
+    const bool written = stream.Write([&out](const uint8_t* data, size_t size) {
+        out.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    });
+    if (ok)
+        *ok = written;
+    return out;
 }
 
 TEST(EncodedPicture, AJpegFileKeepsItsBytes) {
@@ -61,7 +71,10 @@ TEST(EncodedPicture, AJpegFileKeepsItsBytes) {
     CxImage image;
     ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
     ASSERT_TRUE(image.Encoded());
-    EXPECT_EQ(image.Encoded()->bytes, Bytes(jpeg));
+    ASSERT_TRUE(image.Encoded()->stream);
+    EXPECT_EQ(image.Encoded()->stream->Length(), jpeg.size());
+    EXPECT_EQ(Written(*image.Encoded()->stream), jpeg);
+    EXPECT_NE(image.Encoded()->stream->Entries().find("/DCTDecode"), std::string::npos);
     EXPECT_EQ(image.Encoded()->width, 6);
     EXPECT_EQ(image.Encoded()->height, 4);
     EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{});
@@ -139,15 +152,57 @@ TEST(EncodedPicture, OtherChangesDropThem) {
     EXPECT_FALSE(ReadImageFile(image, folder.Path("broken.jpg"), 3));
     EXPECT_TRUE(image.Encoded());
 
-    // A PNG keeps its rows' place in its file, no bytes.
+    // A PNG keeps its rows' place in its file.
     PngSpec desc;
     desc.width = 1, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_GRAY;
     desc.rows = {std::string(1, '\x10')};
     folder.WriteBytes("cover.png", Png(desc));
     ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4));
     ASSERT_TRUE(image.Encoded());
-    EXPECT_TRUE(image.Encoded()->bytes.empty());
-    EXPECT_TRUE(image.Encoded()->rows);
+    EXPECT_TRUE(image.Encoded()->stream);
+    EXPECT_FALSE(image.Encoded()->anySize);
+}
+
+// The page gets the bytes only as they were when the picture was read: a
+// file changed since or gone fails the page instead of printing another
+// picture.
+TEST(EncodedPicture, AChangedFileIsNeverPrinted) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int format;
+        size_t changed;  // the byte from the end that changes; 0: removed
+    } cases[] = {
+        {"JPEG changed", "cover.jpg", 3, 40},
+        {"JPEG removed", "cover.jpg", 3, 0},
+        {"PNG rows changed", "cover.png", 4, 17},  // IDAT's last byte, before its CRC and IEND
+        {"PNG removed", "cover.png", 4, 0},
+    };
+    PngSpec desc;
+    desc.width = 2, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_RGB;
+    desc.rows = {std::string("\x10\x20\x30\x40\x50\x60", 6)};
+    const std::string png = Png(desc);
+    const std::string jpeg = ColourJpeg(6, 4);
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const std::string& bytes = c.format == 3 ? jpeg : png;
+        folder.WriteBytes(c.file, bytes);
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path(c.file), c.format)) << c.name;
+        ASSERT_TRUE(image.Encoded() && image.Encoded()->stream) << c.name;
+        bool ok = false;
+        Written(*image.Encoded()->stream, &ok);
+        EXPECT_TRUE(ok) << c.name;
+        const std::string path = platform::ToUtf8(folder.Path(c.file));
+        ASSERT_EQ(std::remove(path.c_str()), 0) << c.name;
+        if (c.changed != 0) {
+            std::string other = bytes;
+            other[other.size() - c.changed] ^= 0x01;
+            folder.WriteBytes(c.file, other);
+        }
+        Written(*image.Encoded()->stream, &ok);
+        EXPECT_FALSE(ok) << c.name;
+    }
 }
 
 // A page takes a PNG's rows as they are only where they alone give the
@@ -187,7 +242,8 @@ TEST(EncodedPicture, OnlyPngRowsAPageTakesAsTheyAreAreKept) {
         folder.WriteBytes("cover.png", Png(desc));
         CxImage image;
         ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4)) << c.name;
-        EXPECT_EQ(image.Encoded() != nullptr && image.Encoded()->rows != nullptr, c.kept) << c.name;
+        EXPECT_EQ(image.Encoded() != nullptr && image.Encoded()->stream != nullptr, c.kept)
+            << c.name;
     }
 }
 

@@ -1,10 +1,11 @@
-#include "platform/image/png_rows.h"
+#include "platform/image/file_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -44,13 +45,15 @@ uint32_t Big32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-class PngRows final : public PageImageStream {
+// Byte ranges of a file, each with the CRC-32 of `prefix` and its bytes.
+class FileBytes final : public PageImageStream {
   public:
-    PngRows(std::string path, Stamp stamp, std::vector<Chunk> chunks, int width, int height,
-            std::string entries)
+    FileBytes(std::string path, Stamp stamp, std::vector<Chunk> chunks, std::string prefix,
+              int width, int height, std::string entries)
         : path_(std::move(path)),
           stamp_(stamp),
           chunks_(std::move(chunks)),
+          prefix_(std::move(prefix)),
           width_(width),
           height_(height),
           entries_(std::move(entries)) {
@@ -78,9 +81,9 @@ class PngRows final : public PageImageStream {
         if (!StampOf(fd, now) || !(now == stamp_))
             return false;
         std::vector<uint8_t> piece(kPiece);
-        static const uint8_t kType[] = {'I', 'D', 'A', 'T'};
         for (const Chunk& c : chunks_) {
-            uLong crc = crc32(crc32(0, nullptr, 0), kType, 4);
+            uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(prefix_.data()),
+                              static_cast<uInt>(prefix_.size()));
             uint64_t at = c.offset;
             uint64_t left = c.length;
             while (left > 0) {
@@ -94,7 +97,7 @@ class PngRows final : public PageImageStream {
                 at += static_cast<uint64_t>(got);
                 left -= static_cast<uint64_t>(got);
             }
-            // What was written is the chunk as it was read, or the page fails.
+            // What was written is what was read, or the page fails.
             if (static_cast<uint32_t>(crc) != c.crc)
                 return false;
         }
@@ -104,6 +107,7 @@ class PngRows final : public PageImageStream {
     std::string path_;
     Stamp stamp_;
     std::vector<Chunk> chunks_;
+    std::string prefix_;
     int width_;
     int height_;
     std::string entries_;
@@ -204,8 +208,84 @@ std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::str
         default:
             return nullptr;
     }
-    return std::make_shared<PngRows>(path, stamp, std::move(chunks), width, height,
-                                     std::move(entries));
+    return std::make_shared<FileBytes>(path, stamp, std::move(chunks), "IDAT", width, height,
+                                       std::move(entries));
+}
+
+namespace {
+
+// The number of colour components of the JPEG's frame when a page may carry
+// it as it is, else 0; `head` is the start of the file.
+int PassableComponents(const std::vector<uint8_t>& b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8)
+        return 0;
+    size_t i = 2;  // after the start-of-image marker
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF)
+            return 0;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        const size_t length = (size_t{b[i + 2]} << 8) | b[i + 3];
+        if (length < 2)
+            return 0;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (marker > 0xC2 || length < 8 || i + 9 >= b.size() || b[i + 4] != 8)
+                return 0;
+            const int components = b[i + 9];
+            return components == 1 || components == 3 ? components : 0;
+        }
+        if (marker == 0xDA)  // a scan before any frame
+            return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
+// The segments before the frame header are read from at most this much of
+// the file's start (EXIF, colour profiles and the like).
+constexpr size_t kMaxJpegHead = 1u << 20;
+
+}  // namespace
+
+std::shared_ptr<const PageImageStream> JpegFileOf(std::FILE* file, const std::string& path,
+                                                  const Image& decoded) {
+    if (!file || !decoded.HasPixels())
+        return nullptr;
+    const int fd = fileno(file);
+    Stamp stamp;
+    if (!StampOf(fd, stamp) || stamp.size <= 0)
+        return nullptr;
+    std::vector<uint8_t> head(std::min<size_t>(kMaxJpegHead, static_cast<size_t>(stamp.size)));
+    if (pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
+        return nullptr;
+    const int components = PassableComponents(head);
+    if (components == 0 || (components == 1) != (decoded.Depth() == 8))
+        return nullptr;
+    // The whole file, as it is now, is what the page will carry.
+    uLong crc = crc32(0, nullptr, 0);
+    std::vector<uint8_t> piece(kPiece);
+    for (uint64_t at = 0; at < static_cast<uint64_t>(stamp.size);) {
+        const ssize_t got = pread(fd, piece.data(), piece.size(), static_cast<off_t>(at));
+        if (got <= 0)
+            return nullptr;
+        crc = crc32(crc, piece.data(), static_cast<uInt>(got));
+        at += static_cast<uint64_t>(got);
+    }
+    Stamp after;
+    if (!StampOf(fd, after) || !(after == stamp))
+        return nullptr;
+    std::vector<Chunk> whole{{0, static_cast<uint32_t>(stamp.size), static_cast<uint32_t>(crc)}};
+    if (static_cast<uint64_t>(stamp.size) > 0xFFFFFFFFu)
+        return nullptr;
+    return std::make_shared<FileBytes>(
+        path, stamp, std::move(whole), "", decoded.Width(), decoded.Height(),
+        std::string(components == 1 ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB") +
+            " /BitsPerComponent 8 /Filter /DCTDecode");
 }
 
 }  // namespace platform
