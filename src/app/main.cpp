@@ -5,7 +5,7 @@
 #include "platform/ui/resources.h"
 
 int main(int argc, char** argv) {
-    gtk_init(&argc, &argv);
+    platform::InitGtkForCairo(&argc, &argv);
     platform::GtkHost host;
     platform::InstallResourceImages();
     theApp.InitInstance();
