@@ -279,8 +279,9 @@ class PlacementTest : public PrintingTest {
     std::string palettePng_;
 };
 
-// Where the cover's picture comes from: pixels made in memory, or a file.
-enum class Source { Pixels, Jpeg, Png, PalettePng };
+// Where the cover's picture comes from: pixels made in memory, or a file
+// (ChangedPng: a PNG whose file is written over after it was read).
+enum class Source { Pixels, Jpeg, Png, PalettePng, ChangedPng };
 
 struct Case {
     const char* name;
@@ -317,11 +318,11 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
         window.m_selectedTemplate = 0;
         const bool jpeg = c.source == Source::Jpeg;
         const bool png = c.source == Source::Png || c.source == Source::PalettePng;
-        const std::string& pngFile = c.source == Source::Png ? png_ : palettePng_;
+        const std::string& pngFile = c.source == Source::PalettePng ? palettePng_ : png_;
         if (jpeg) {
             const std::string& file = c.kind == Kind::Exif ? exif_ : jpeg_;
             ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(file), 3));
-        } else if (png) {
+        } else if (png || c.source == Source::ChangedPng) {
             ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(pngFile), 4));
         } else {
             CoverImage = TestPicture();
@@ -329,6 +330,10 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
         if (c.kind == Kind::Turned) {
             ASSERT_TRUE(TurnImage(CoverImage, 90));
         }
+        // Another picture in the file now: the page must show the one read.
+        const std::string other = TestPng(true);
+        if (c.source == Source::ChangedPng)
+            ASSERT_TRUE(WriteWhole(pngFile, other));
 
         const std::string queue = AddQueue("Place", "wide.ppd");
         UseQueue(queue);
@@ -353,6 +358,11 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
             ASSERT_FALSE(rows.empty());
             EXPECT_NE(ReadWhole(pdf).find(rows), std::string::npos)
                 << "the page does not hold the PNG's own rows";
+        }
+        if (c.source == Source::ChangedPng) {
+            EXPECT_EQ(ReadWhole(pdf).find(PngRows(other)), std::string::npos)
+                << "the page holds the new file's rows";
+            ASSERT_TRUE(WriteWhole(pngFile, TestPng(false)));
         }
         if (!jpeg) {
             // The stored pixels are the picture's, every one.
@@ -443,6 +453,7 @@ const Case kCases[] = {
     {"SpineJpeg600", 600, Kind::Spine, Source::Jpeg},
     {"LabelJpeg600", 600, Kind::Label, Source::Jpeg},
     {"PlainPng600", 600, Kind::Plain, Source::Png},
+    {"ChangedPng600", 600, Kind::Plain, Source::ChangedPng},
     {"TurnedPng600", 600, Kind::Turned, Source::Png},
     {"SpinePng600", 600, Kind::Spine, Source::Png},
     {"LabelPalettePng600", 600, Kind::Label, Source::PalettePng},

@@ -38,6 +38,9 @@ class PageImageStream {
     // document; touches nothing but the stream's own data.
     using Out = std::function<bool(const std::uint8_t* data, std::size_t size)>;
     virtual bool Write(const Out& out) const = 0;
+    // False when Write() can already be seen to fail (a file that is gone or
+    // changed): the page then draws the picture from its pixels instead.
+    virtual bool Available() const { return true; }
 };
 
 // What a document of ours offers its pages: it takes the streams of the

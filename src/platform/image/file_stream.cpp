@@ -66,6 +66,13 @@ class FileBytes final : public PageImageStream {
     std::string Entries() const override { return entries_; }
     uint64_t Length() const override { return length_; }
 
+    bool Available() const override {
+        struct stat st {};
+        if (stat(path_.c_str(), &st) != 0)
+            return false;
+        return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim} == stamp_;
+    }
+
     bool Write(const Out& out) const override {
         const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)

@@ -83,7 +83,8 @@ platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxH
         // them; more pixels than that are reduced, as any picture's.
         const bool fits = encoded->anySize ||
                           (image.ShownWidth() <= maxWidth && image.ShownHeight() <= maxHeight);
-        if (same && streamed && fits) {
+        // A file changed since it was read prints from the pixels read.
+        if (same && streamed && fits && encoded->stream->Available()) {
             platform::PagePicture picture = platform::PagePicture::FromStream(
                 encoded->stream, lie.mirrored, lie.turns, encoded->id);
             if (picture.ok())

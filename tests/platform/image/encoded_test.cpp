@@ -193,6 +193,7 @@ TEST(EncodedPicture, AChangedFileIsNeverPrinted) {
         bool ok = false;
         Written(*image.Encoded()->stream, &ok);
         EXPECT_TRUE(ok) << c.name;
+        EXPECT_TRUE(image.Encoded()->stream->Available()) << c.name;
         const std::string path = platform::ToUtf8(folder.Path(c.file));
         ASSERT_EQ(std::remove(path.c_str()), 0) << c.name;
         if (c.changed != 0) {
@@ -202,6 +203,11 @@ TEST(EncodedPicture, AChangedFileIsNeverPrinted) {
         }
         Written(*image.Encoded()->stream, &ok);
         EXPECT_FALSE(ok) << c.name;
+        // A page drawn now takes the pixels instead. (A file written again
+        // within the clock's grain may look the same until its bytes are
+        // read: Write() is the check that always holds.)
+        if (c.changed == 0)
+            EXPECT_FALSE(image.Encoded()->stream->Available()) << c.name;
     }
 }
 
