@@ -332,8 +332,9 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
         }
         // Another picture in the file now: the page must show the one read.
         const std::string other = TestPng(true);
-        if (c.source == Source::ChangedPng)
+        if (c.source == Source::ChangedPng) {
             ASSERT_TRUE(WriteWhole(pngFile, other));
+        }
 
         const std::string queue = AddQueue("Place", "wide.ppd");
         UseQueue(queue);

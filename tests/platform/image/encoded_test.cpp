@@ -206,8 +206,9 @@ TEST(EncodedPicture, AChangedFileIsNeverPrinted) {
         // A page drawn now takes the pixels instead. (A file written again
         // within the clock's grain may look the same until its bytes are
         // read: Write() is the check that always holds.)
-        if (c.changed == 0)
+        if (c.changed == 0) {
             EXPECT_FALSE(image.Encoded()->stream->Available()) << c.name;
+        }
     }
 }
 
