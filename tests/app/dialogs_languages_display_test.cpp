@@ -5,9 +5,12 @@
 // needs at the given width, against its allocation; a list's widest row
 // against the list's width); a text our controls draw must fit the room its
 // control draws it in (Pango's extents in the control's font); no control
-// may reach past its window. The pictures of the windows in English, German,
-// Russian, Arabic and Japanese are left in the build folder's screenshots,
-// for a person to look at.
+// may reach past its window. The message box's title and lines must fit
+// across the screen and above its buttons; the image file dialog's panel,
+// in GTK's file chooser, is checked as the native widgets are, and a line's
+// text must end before the next widget on its row. The pictures of the
+// windows in English, German, Russian, Arabic and Japanese are left in the
+// build folder's screenshots, for a person to look at.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -24,6 +27,7 @@
 #include "app/dialogs/batch_printing_dialog.h"
 #include "app/dialogs/options_dialog.h"
 #include "app/dialogs/second_image_dialog.h"
+#include "app/file_dialog/extended_file_dialog.h"
 #include "app/main_window/main_dialog.h"
 #include "app/online/about_dialog.h"
 #include "app/template_editor/edit_line_dialog.h"
@@ -35,6 +39,7 @@
 #include "config/settings.h"
 #include "controls/check_box.h"
 #include "controls/header_control.h"
+#include "controls/message_box.h"
 #include "controls/modern_ui_button.h"
 #include "controls/modern_ui_label.h"
 #include "controls/radio_button.h"
@@ -48,6 +53,8 @@
 #include "platform/ui/standard_control.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
+#include "tests/platform/files/temp_folder.h"
+#include "tests/platform/image/image_fixtures.h"
 #include "tests/support/private_display.h"
 #include "tests/support/run_loop.h"
 
@@ -56,13 +63,8 @@ namespace {
 const std::filesystem::path kShots =
     (std::filesystem::path(PLAKATO_BIN_DIR) / ".." / "screenshots").lexically_normal();
 
-// Saves what the screen shows of `top`'s window; false when it could not.
-bool SaveWindow(platform::GtkHost& host, platform::Window& top, const std::string& path) {
-    GtkWidget* layer = host.NativeLayer(top);
-    if (!layer) {
-        return false;
-    }
-    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(layer));
+// Saves what the screen shows of `window`; false when it could not.
+bool SaveGdkWindow(GdkWindow* window, const std::string& path) {
     if (!window) {
         return false;
     }
@@ -75,6 +77,12 @@ bool SaveWindow(platform::GtkHost& host, platform::Window& top, const std::strin
     const bool saved = gdk_pixbuf_save(picture, path.c_str(), "png", nullptr, nullptr);
     g_object_unref(picture);
     return saved;
+}
+
+// Saves what the screen shows of `top`'s window; false when it could not.
+bool SaveWindow(platform::GtkHost& host, platform::Window& top, const std::string& path) {
+    GtkWidget* layer = host.NativeLayer(top);
+    return layer && SaveGdkWindow(gtk_widget_get_window(gtk_widget_get_toplevel(layer)), path);
 }
 
 // Runs the loop until `top`'s window has stopped changing: GTK applies
@@ -94,6 +102,103 @@ bool Settle(GtkWidget* top) {
                 std::chrono::milliseconds(50));
         },
         std::chrono::seconds(10));
+}
+
+// The places of `part`'s widgets in its window, one after the other.
+std::vector<int> Places(GtkWidget* part) {
+    std::vector<int> places;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(part));
+    for (GList* c = children; c; c = c->next) {
+        GtkAllocation at;
+        gtk_widget_get_allocation(GTK_WIDGET(c->data), &at);
+        places.insert(places.end(), {at.x, at.y, at.width, at.height});
+    }
+    g_list_free(children);
+    return places;
+}
+
+// As Settle, for a window whose frames never stop (GTK's file chooser
+// animates parts of its own): it holds once `part`'s widgets have kept
+// their places for three frames.
+bool SettlePart(GtkWidget* top, GtkWidget* part) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(top);
+    if (!clock) {
+        return false;
+    }
+    std::vector<int> places;
+    gint64 frame = -1;
+    int sameFrames = 0;
+    return test_support::RunLoopUntil(
+        [&] {
+            const gint64 now = gdk_frame_clock_get_frame_counter(clock);
+            if (now == frame) {
+                return false;
+            }
+            frame = now;
+            std::vector<int> placed = Places(part);
+            sameFrames = placed == places && gtk_widget_get_mapped(part) ? sameFrames + 1 : 0;
+            places = std::move(placed);
+            return sameFrames >= 3;
+        },
+        std::chrono::seconds(30));
+}
+
+void Needs(std::ostringstream& s, const char* what, int need, int room) {
+    s << what << " needs " << need << " pixels, has " << room << "; ";
+}
+
+// What of a native widget's text does not fit the rectangle it was given
+// (its size request); empty when all of it does.
+std::string NativeMisfit(GtkWidget* widget) {
+    if (!gtk_widget_get_visible(widget) || GTK_IS_ENTRY(widget)) {
+        return {};  // an edit's text is the user's
+    }
+    int roomWidth = 0;
+    int roomHeight = 0;
+    gtk_widget_get_size_request(widget, &roomWidth, &roomHeight);
+    GtkAllocation given;
+    gtk_widget_get_allocation(widget, &given);
+    std::ostringstream s;
+    if (GTK_IS_LABEL(widget)) {
+        // It wraps: its longest word across, its lines down.
+        int minWidth = 0;
+        int natural = 0;
+        gtk_widget_get_preferred_width(widget, &minWidth, &natural);
+        int minHeight = 0;
+        gtk_widget_get_preferred_height_for_width(widget, roomWidth, &minHeight, &natural);
+        if (minWidth > roomWidth) {
+            Needs(s, "its longest word", minWidth, roomWidth);
+        }
+        if (minHeight > roomHeight) {
+            Needs(s, "its lines", minHeight, roomHeight);
+        }
+    } else if (GTK_IS_SCROLLED_WINDOW(widget)) {
+        GtkWidget* view = gtk_bin_get_child(GTK_BIN(widget));
+        if (GTK_IS_TREE_VIEW(view)) {
+            int minWidth = 0;
+            int natural = 0;
+            gtk_widget_get_preferred_width(view, &minWidth, &natural);
+            const int shown = gtk_widget_get_allocated_width(view);
+            if (minWidth > shown) {
+                Needs(s, "its widest row", minWidth, shown);
+            }
+        }
+    } else {
+        GtkRequisition minimum;
+        GtkRequisition natural;
+        gtk_widget_get_preferred_size(widget, &minimum, &natural);
+        if (minimum.width > roomWidth) {
+            Needs(s, "across", minimum.width, roomWidth);
+        }
+        if (minimum.height > roomHeight) {
+            Needs(s, "down", minimum.height, roomHeight);
+        }
+    }
+    if (given.width > roomWidth || given.height > roomHeight) {
+        s << "allocated " << given.width << "x" << given.height << " over " << roomWidth << "x"
+          << roomHeight;
+    }
+    return s.str();
 }
 
 // The texts of one window that do not fit, one line each.
@@ -118,6 +223,38 @@ class FitCheck {
                 CheckDrawn(*child);
             }
             Walk(*child);
+        }
+    }
+
+    // The box draws its title and message lines itself, as its paint
+    // lays them out: each whole across the screen-wide band, all of them
+    // above the buttons.
+    void CheckMessageBox(CModernUIMessageBox& box) {
+        const int width = box.ClientRect().width();
+        dc_.SelectFont(box.m_titleFont);
+        const platform::Size title = dc_.GetTextExtent(box.m_title);
+        const int left = box.TextLeft(width, title.width);
+        auto across = [&](const std::wstring& text, int need) {
+            if (left + need > width) {
+                std::ostringstream s;
+                s << "across needs " << need << " pixels, has " << width - left;
+                faults.push_back("text \"" + platform::ToUtf8(text) + "\": " + s.str());
+            }
+        };
+        across(box.m_title, title.width);
+        dc_.SelectFont(box.m_messageFont);
+        int bottom = 20 + title.height + 10;
+        std::wistringstream lines(box.m_message);
+        for (std::wstring line; std::getline(lines, line);) {
+            const platform::Size need = dc_.GetTextExtent(line.empty() ? L" " : line);
+            across(line, need.width);
+            bottom += need.height;
+        }
+        const int buttons = box.m_button1.WindowRect().top;
+        if (bottom > buttons) {
+            std::ostringstream s;
+            s << "its lines reach down to " << bottom << ", the buttons begin at " << buttons;
+            faults.push_back("text \"" + platform::ToUtf8(box.m_message) + "\": " + s.str());
         }
     }
 
@@ -147,63 +284,11 @@ class FitCheck {
         }
     }
 
-    static void Needs(std::ostringstream& s, const char* what, int need, int room) {
-        s << what << " needs " << need << " pixels, has " << room << "; ";
-    }
-
     // GTK gives a widget in our layer at least its minimum size, so a text
     // longer than the rectangle spills over whatever lies beside it.
     void CheckNative(platform::StandardControl& c, GtkWidget* widget) {
-        if (!gtk_widget_get_visible(widget) || GTK_IS_ENTRY(widget)) {
-            return;  // an edit's text is the user's
-        }
-        int roomWidth = 0;
-        int roomHeight = 0;
-        gtk_widget_get_size_request(widget, &roomWidth, &roomHeight);
-        GtkAllocation given;
-        gtk_widget_get_allocation(widget, &given);
-        std::ostringstream s;
-        if (GTK_IS_LABEL(widget)) {
-            // It wraps: its longest word across, its lines down.
-            int minWidth = 0;
-            int natural = 0;
-            gtk_widget_get_preferred_width(widget, &minWidth, &natural);
-            int minHeight = 0;
-            gtk_widget_get_preferred_height_for_width(widget, roomWidth, &minHeight, &natural);
-            if (minWidth > roomWidth) {
-                Needs(s, "its longest word", minWidth, roomWidth);
-            }
-            if (minHeight > roomHeight) {
-                Needs(s, "its lines", minHeight, roomHeight);
-            }
-        } else if (GTK_IS_SCROLLED_WINDOW(widget)) {
-            GtkWidget* view = gtk_bin_get_child(GTK_BIN(widget));
-            if (GTK_IS_TREE_VIEW(view)) {
-                int minWidth = 0;
-                int natural = 0;
-                gtk_widget_get_preferred_width(view, &minWidth, &natural);
-                const int shown = gtk_widget_get_allocated_width(view);
-                if (minWidth > shown) {
-                    Needs(s, "its widest row", minWidth, shown);
-                }
-            }
-        } else {
-            GtkRequisition minimum;
-            GtkRequisition natural;
-            gtk_widget_get_preferred_size(widget, &minimum, &natural);
-            if (minimum.width > roomWidth) {
-                Needs(s, "across", minimum.width, roomWidth);
-            }
-            if (minimum.height > roomHeight) {
-                Needs(s, "down", minimum.height, roomHeight);
-            }
-        }
-        if (given.width > roomWidth || given.height > roomHeight) {
-            s << "allocated " << given.width << "x" << given.height << " over " << roomWidth << "x"
-              << roomHeight;
-        }
-        if (!s.str().empty()) {
-            Fault(c, s.str());
+        if (const std::string what = NativeMisfit(widget); !what.empty()) {
+            Fault(c, what);
         }
     }
 
@@ -291,6 +376,9 @@ std::vector<std::string> Check(platform::GtkHost& host, platform::Dialog& dialog
         } else {
             FitCheck check(dialog);
             check.Walk(dialog);
+            if (auto* box = dynamic_cast<CModernUIMessageBox*>(&dialog)) {
+                check.CheckMessageBox(*box);
+            }
             faults = std::move(check.faults);
             if (!picture.empty() && !SaveWindow(host, dialog, picture)) {
                 faults.push_back("no picture saved at " + picture);
@@ -322,6 +410,161 @@ std::vector<std::string> Check(platform::GtkHost& host, platform::Dialog& dialog
         faults.push_back("the window was not drawn within a minute");
     }
     return faults;
+}
+
+// The image file dialog's panel, GTK's file chooser holding it: each of its
+// widgets inside the panel and its text within the widget's rectangle.
+std::vector<std::string> PanelMisfits(GtkWidget* panel) {
+    std::vector<std::string> faults;
+    int panelWidth = 0;
+    int panelHeight = 0;
+    gtk_widget_get_size_request(panel, &panelWidth, &panelHeight);
+    GtkAllocation at;
+    gtk_widget_get_allocation(panel, &at);
+    const int panelX = at.x;
+    const int panelY = at.y;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(panel));
+    for (GList* c = children; c; c = c->next) {
+        GtkWidget* widget = GTK_WIDGET(c->data);
+        std::string text;
+        if (GTK_IS_LABEL(widget)) {
+            text = gtk_label_get_text(GTK_LABEL(widget));
+        } else if (GTK_IS_FRAME(widget) && gtk_frame_get_label(GTK_FRAME(widget))) {
+            text = gtk_frame_get_label(GTK_FRAME(widget));
+        } else if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget))) {
+            text = gtk_button_get_label(GTK_BUTTON(widget));
+        }
+        const std::string name = std::string(gtk_widget_get_name(widget)) + " \"" + text + "\": ";
+        gtk_widget_get_allocation(widget, &at);
+        const int x = at.x - panelX;
+        const int y = at.y - panelY;
+        if (x < 0 || y < 0 || x + at.width > panelWidth || y + at.height > panelHeight) {
+            std::ostringstream s;
+            s << "reaches past the panel (" << x << "," << y << ")-(" << x + at.width << ","
+              << y + at.height << ") in " << panelWidth << "x" << panelHeight;
+            faults.push_back(name + s.str());
+        }
+        if (const std::string what = NativeMisfit(widget); !what.empty()) {
+            faults.push_back(name + what);
+        }
+        // A line's text, as drawn, ends before the next widget on its row.
+        if (GTK_IS_LABEL(widget)) {
+            int textWidth = 0;
+            pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(widget)), &textWidth,
+                                        nullptr);
+            for (GList* o = children; o; o = o->next) {
+                GtkAllocation other;
+                gtk_widget_get_allocation(GTK_WIDGET(o->data), &other);
+                if (o != c && !GTK_IS_FRAME(o->data) && other.x > at.x &&
+                    other.y < at.y + at.height && other.y + other.height > at.y &&
+                    at.x + textWidth > other.x) {
+                    std::ostringstream s;
+                    s << "its text runs " << at.x + textWidth - other.x << " pixels into "
+                      << gtk_widget_get_name(GTK_WIDGET(o->data));
+                    faults.push_back(name + s.str());
+                }
+            }
+        }
+    }
+    g_list_free(children);
+    return faults;
+}
+
+GtkWidget* VisibleFileChooser() {
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+            found = GTK_WIDGET(w->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// Runs the image file dialog in `folder`, selects `image` there so that the
+// panel describes it, checks the panel once GTK's layout holds, saves the
+// chooser's picture when `picture` is not empty, and cancels. Gives the
+// faults, or why the check could not be made.
+std::vector<std::string> CheckFileDialog(const testing_support::TempFolder& folder,
+                                         const std::string& image, const std::string& picture) {
+    std::wstring settings;
+    SetSettingsTextForTest(&settings);
+    SetSettingString(L"Paths", L"LastUsed", folder.path());
+    struct User {
+        std::string image;
+        std::string picture;
+        std::vector<std::string> faults;
+        bool selected = false;
+        bool checked = false;
+    } user{folder.NativePath(image), picture, {}, false, false};
+    const guint source = g_timeout_add_full(
+        G_PRIORITY_LOW, 20,
+        [](gpointer data) -> gboolean {
+            auto* user = static_cast<User*>(data);
+            GtkWidget* chooser = VisibleFileChooser();
+            if (user->checked || !chooser) {
+                return G_SOURCE_CONTINUE;
+            }
+            GtkWidget* panel = gtk_file_chooser_get_extra_widget(GTK_FILE_CHOOSER(chooser));
+            if (!user->selected) {
+                user->selected = gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(chooser),
+                                                                  user->image.c_str());
+                return G_SOURCE_CONTINUE;
+            }
+            // The lines describe the picture once the chooser has told the
+            // panel of the selection.
+            bool described = false;
+            GList* children = panel ? gtk_container_get_children(GTK_CONTAINER(panel)) : nullptr;
+            for (GList* c = children; c; c = c->next) {
+                if (std::string(gtk_widget_get_name(GTK_WIDGET(c->data))) == "item1036") {
+                    described = std::string(gtk_label_get_text(GTK_LABEL(c->data))) != ":";
+                }
+            }
+            g_list_free(children);
+            if (!described) {
+                return G_SOURCE_CONTINUE;
+            }
+            user->checked = true;
+            if (!SettlePart(chooser, panel)) {
+                user->faults.push_back("the chooser did not settle");
+            } else {
+                user->faults = PanelMisfits(panel);
+                if (!user->picture.empty() &&
+                    !SaveGdkWindow(gtk_widget_get_window(chooser), user->picture)) {
+                    user->faults.push_back("no picture saved at " + user->picture);
+                }
+            }
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            return G_SOURCE_CONTINUE;
+        },
+        &user, nullptr);
+    // A generous deadline: a loaded machine draws slowly, never wrongly.
+    bool late = false;
+    struct Deadline {
+        bool* late;
+    } deadline{&late};
+    const guint timeout = g_timeout_add_seconds(
+        60,
+        [](gpointer data) -> gboolean {
+            *static_cast<Deadline*>(data)->late = true;
+            if (GtkWidget* chooser = VisibleFileChooser()) {
+                gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        &deadline);
+    CExtendedFileDialog dialog(false);
+    dialog.DoModal();
+    g_source_remove(source);
+    if (!late) {
+        g_source_remove(timeout);
+    }
+    if (!user.checked) {
+        user.faults.push_back("the chooser did not describe the picture within a minute");
+    }
+    SetSettingsTextForTest(nullptr);
+    return user.faults;
 }
 
 // The translations whose long texts are still to be shortened: their
@@ -362,6 +605,16 @@ TEST(WindowsInLanguages, EveryTextFitsOnTheDisplayInEveryLanguage) {
     platform::InstallResourceImages();
     platform::GtkHost host;
     SetDisplayScale(host.ScreenDpi());
+    // The file chooser's bookmarks, recent files and settings stay in the
+    // test; the image file dialog opens on one picture for its panel.
+    testing_support::TempFolder home;
+    g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
+    g_setenv("XDG_CONFIG_HOME", home.native().c_str(), TRUE);
+    g_setenv("XDG_DATA_HOME", home.native().c_str(), TRUE);
+    g_setenv("XDG_CACHE_HOME", home.native().c_str(), TRUE);
+    testing_support::TempFolder pictures;
+    pictures.WriteBytes("Photo.JPG",
+                        image_fixtures::Jpeg(1418, 1210, 3, std::string(1418 * 1210 * 3, 'x')));
     std::filesystem::create_directories(kShots);
 
     struct Kind {
@@ -407,6 +660,29 @@ TEST(WindowsInLanguages, EveryTextFitsOnTheDisplayInEveryLanguage) {
                                   d.m_height = 100;
                                   d.m_solid = 0;
                               }))},
+        // Each set of buttons with the longest message the program shows
+        // with it.
+        {"message-ok",
+         checkAs(static_cast<CModernUIMessageBox*>(nullptr),
+                 std::function<void(CModernUIMessageBox&)>([](CModernUIMessageBox& box) {
+                     box.SetTexts(::GetText(4004).c_str(), ::GetText(4005).c_str());
+                     box.SetType(0);
+                 }))},
+        {"message-yes-no",
+         checkAs(static_cast<CModernUIMessageBox*>(nullptr),
+                 std::function<void(CModernUIMessageBox&)>([](CModernUIMessageBox& box) {
+                     box.SetTexts(::GetText(7046).c_str(), ::GetText(7047).c_str());
+                     box.SetType(4);
+                 }))},
+        {"message-ok-cancel",
+         checkAs(static_cast<CModernUIMessageBox*>(nullptr),
+                 std::function<void(CModernUIMessageBox&)>([](CModernUIMessageBox& box) {
+                     box.SetTexts(::GetText(4006).c_str(), ::GetText(4007).c_str());
+                     box.SetType(1);
+                 }))},
+        {"image-file",
+         [&pictures](const std::string&
+                         picture) { return CheckFileDialog(pictures, "Photo.JPG", picture); }},
     };
     // Pictured for a person to look at: other scripts, long words.
     const std::vector<int> pictured = {0, 6, 9, 24, 22};

@@ -119,13 +119,19 @@ GdkRectangle WorkArea(GtkWidget* window) {
 }
 
 // The panel's places are dialog units of "MS Shell Dlg" 8 pt; its texts
-// get the face that stands in for it at that size, so that they fit.
+// get the face that stands in for it at that size, so that they fit, and
+// its check box none of the theme's minimum sizes, so that it keeps to its
+// 10 units' height as the dialogs' check boxes do.
 void UseTemplateFont() {
     static GtkCssProvider* provider = [] {
         GtkCssProvider* css = gtk_css_provider_new();
         gtk_css_provider_load_from_data(
-            css, "#plakato-file-panel, #plakato-file-panel * { font: 8pt \"DejaVu Sans\"; }", -1,
-            nullptr);
+            css,
+            "#plakato-file-panel, #plakato-file-panel * { font: 8pt \"DejaVu Sans\"; }"
+            " #plakato-file-panel checkbutton { padding: 0; min-height: 0; }"
+            " #plakato-file-panel check { min-width: 12px; min-height: 12px;"
+            " margin: 0 4px 0 0; padding: 0; }",
+            -1, nullptr);
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         return css;
