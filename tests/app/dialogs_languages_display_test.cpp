@@ -569,7 +569,7 @@ std::vector<std::string> CheckFileDialog(const testing_support::TempFolder& fold
 
 // The translations whose long texts are still to be shortened: their
 // misfits are listed, not failed. Every other language must fit.
-const std::vector<int> kNotYetShortened = {2, 3, 4, 8, 11, 14, 16, 17, 18, 19, 21, 22, 24, 25, 26};
+const std::vector<int> kNotYetShortened = {21, 22, 24, 25};
 
 // A template whose guides give the editor's longest list texts in inches.
 CoverTemplate GuidedTemplate() {

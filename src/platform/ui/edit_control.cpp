@@ -166,6 +166,13 @@ bool EditControl::OnKeyDown(const KeyEvent& e) {
     }
 }
 
+void EditControl::OnFocusOut() {
+    StandardControl::OnFocusOut();
+    // Left for another control: the field shows where its text begins
+    // again, as one that was never typed into does.
+    ShowTextStart();
+}
+
 void EditControl::OnChar(wchar_t ch) {
     if (NativeWidget() || readOnly_ || ch < 0x20) {
         return;

@@ -56,6 +56,7 @@ class EditControl : public StandardControl {
     bool OnSetCursor() override;
     bool OnKeyDown(const KeyEvent& e) override;
     void OnChar(wchar_t ch) override;
+    void OnFocusOut() override;
 
   protected:
     // The text area for the current size and font: by default the window
@@ -80,6 +81,8 @@ class EditControl : public StandardControl {
   private:
     // The subclass's text area narrowed by the formatting rectangle.
     Rect FormattedTextArea();
+    // The native entry shows the start of the text.
+    void ShowTextStart();
 
     bool readOnly_ = false;
     COLORREF textColor_ = 0x000000;

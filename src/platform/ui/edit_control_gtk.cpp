@@ -58,4 +58,10 @@ std::string EditControl::NativeStyle() const {
            std::string(readOnly_ ? " caret-color: transparent;" : "") + " }";
 }
 
+void EditControl::ShowTextStart() {
+    if (GtkWidget* widget = NativeWidget()) {
+        gtk_editable_set_position(GTK_EDITABLE(widget), 0);
+    }
+}
+
 }  // namespace platform

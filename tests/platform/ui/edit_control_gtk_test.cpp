@@ -1,7 +1,7 @@
 // The edit field on a real display: its native entry stands at the text
 // area, types the keys, follows the field, leaves the dialog keys to the
-// layer, shows the start of a text it is not typing, and no caret while
-// read-only.
+// layer, shows the start of a text it is not typing (also once the user
+// has left it), and no caret while read-only.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -11,6 +11,7 @@
 
 #include "../../support/private_display.h"
 #include "native_widgets.h"
+#include "platform/text/codecs.h"
 #include "platform/ui/edit_control.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/window.h"
@@ -227,6 +228,57 @@ TEST_F(GtkEditTest, FieldNotBeingTypedIntoShowsTheStartOfItsText) {
         Settle();
         EXPECT_EQ(ScrollOffset(entry) == 0, c.start) << ScrollOffset(entry);
     }
+}
+
+TEST_F(GtkEditTest, LeavingTheFieldShowsTheStartOfWhatWasTyped) {
+    platform::Window other;
+    other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
+    platform::EditControl second;
+    second.CreateChild(owner, 1022, Rect::from_size(10, 60, 200, 30));
+    GtkWidget* secondEntry = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(host->NativeLayer(owner)));
+        for (GList* c = children; c; c = c->next) {
+            if (GTK_IS_ENTRY(c->data) && c->data != entry) {
+                secondEntry = GTK_WIDGET(c->data);
+            }
+        }
+        g_list_free(children);
+        return secondEntry && gtk_widget_get_mapped(secondEntry);
+    }));
+    // Lower case and spaces: the keys need no shift.
+    const std::string typed = "a name typed far past the right edge of the field";
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        platform::Window* focused;  // where the focus goes
+    };
+    const Case cases[] = {
+        {"the layer moves the focus", [&] { other.SetFocus(); }, &other},
+        // As a click on the other field does: GTK moves it, the layer follows.
+        {"GTK moves the focus", [&] { gtk_widget_grab_focus(secondEntry); }, &second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetText(L"");
+        edit.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return gtk_widget_is_focus(entry) != FALSE; }));
+        for (char ch : typed) {
+            ASSERT_TRUE(SendKey(entry, gdk_unicode_to_keyval(static_cast<guint32>(ch))));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return edit.Text() == platform::FromUtf8(typed); }));
+        // While typing, the end of the text shows, where the caret is.
+        ASSERT_TRUE(PumpUntil([&] { return ScrollOffset(entry) > 0; })) << ScrollOffset(entry);
+
+        c.leave();
+        EXPECT_TRUE(
+            PumpUntil([&] { return c.focused->HasFocus() && !gtk_widget_is_focus(entry); }));
+        EXPECT_TRUE(PumpUntil([&] { return ScrollOffset(entry) == 0; })) << ScrollOffset(entry);
+        Settle();
+        EXPECT_EQ(ScrollOffset(entry), 0);
+        EXPECT_EQ(edit.Text(), platform::FromUtf8(typed));
+    }
+    second.DestroyWindow();
 }
 
 TEST_F(GtkEditTest, ReadOnlyFieldShowsNoCaret) {
