@@ -68,7 +68,7 @@ gboolean WatchForFirstPaint(gpointer) {
 }
 
 int FirstPaintChild(int argc, char** argv) {
-    gtk_init(&argc, &argv);
+    platform::InitGtkForCairo(&argc, &argv);
     platform::GtkHost host;
     platform::InstallResourceImages();
     g_timeout_add(1, WatchForFirstPaint, nullptr);
@@ -108,7 +108,7 @@ void BenchFirstPaint(const char* self) {
         }
         runs.push_back(std::strtod(text, nullptr) - started);
     }
-    std::printf("start to first painted main window: median %.1f ms, best %.1f ms (goal < 300)\n",
+    std::printf("start to first painted main window: median %.1f ms, best %.1f ms (goal < 250)\n",
                 Median(runs), *std::min_element(runs.begin(), runs.end()));
 }
 

@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
     }
     const double decodedKb = static_cast<double>(kWidth) * kHeight * 3 / 1024;
     const long jpegKb = FileKb(jpeg);
+    const long pngKb = FileKb(png);
     std::printf(
         "%d x %d cover (JPEG %ld KB, PNG %ld KB) in %s, one A4 page each, best of %d "
         "runs\n",
@@ -233,12 +234,16 @@ int main(int argc, char** argv) {
                 std::printf(" %7s", "-");
             }
             const long pdfKb = FileKb(pdf);
-            std::printf(" %9ld %+8ld KB\n", pdfKb, pdfKb - (*c.picture == jpeg ? jpegKb : 0));
+            if (*c.picture == jpeg)
+                std::printf(" %9ld %+8ld KB\n", pdfKb, pdfKb - jpegKb);
+            else
+                std::printf(" %9ld %8.2f x\n", pdfKb, static_cast<double>(pdfKb) / pngKb);
         }
     }
     std::printf(
-        "\ngoals: JPEG time / glabels at most 0.15, PNG at most 0.5; peak at most 1.3 x "
-        "picture;\n       a JPEG cover's PDF at most the JPEG's size + 64 KB (PDF-file "
-        "column)\n");
+        "\ngoals: JPEG time / glabels at most 0.15, peak at most 1.3 x picture, PDF at most "
+        "the JPEG's\n       size + 64 KB (PDF-file column); PNG at 1200 and 1440 x 720 dpi "
+        "time / glabels at\n       most 0.35, peak at most 1.5 x picture, PDF at most 1.15 x "
+        "the PNG file\n");
     return 0;
 }

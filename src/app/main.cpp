@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     // Before anything is read: what a killed update left is resolved.
     ResolveInterruptedUpdate();
-    gtk_init(&argc, &argv);
+    platform::InitGtkForCairo(&argc, &argv);
     CloseOnTerminationSignals();
     platform::GtkHost host;
     platform::InstallResourceImages();

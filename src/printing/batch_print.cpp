@@ -99,9 +99,11 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
     // Named after the main window's image, not a batch image.
     const bool started = printer->StartDoc(JobName()) > 0;
     std::vector<std::wstring> unprinted;
+    ShowPrinting(true);
     if (started)
         unprinted = PrintBatchPages(*printer, info);
     EndJob(*printer, started);
+    ShowPrinting(false);
     if (!unprinted.empty())
         Hooks().ReportUnprintedPictures(unprinted);
 }
@@ -132,7 +134,10 @@ std::vector<std::wstring> CoverPrinter::PrintBatchPages(platform::PrinterDeviceC
         const int type = GetImageType(path);
         if (type == IMAGE_TYPE_UNKNOWN)
             continue;
-        if (!ReadImageFile(m_batchImage, path, type))
+        // A large picture takes a while to read: the window goes on painting.
+        bool read = false;
+        platform::RunOffUi([&] { read = ReadImageFile(m_batchImage, path, type); });
+        if (!read)
             continue;
         if (OptAutoRotate != 0)
             AutoRotateImage(m_batchImage);

@@ -4,6 +4,7 @@
 #include "config/options.h"
 #include "platform/gfx/page_picture.h"
 #include "platform/image/kit.h"
+#include "platform/ui/loop.h"
 #include "printing/cover_geometry.h"
 #include "printing/cover_printer.h"
 #include "printing/print_values.h"
@@ -109,10 +110,14 @@ bool DrawPlacedPicture(const CxImage& image, DeviceContext& dc, const CoverTempl
     using platform::PictureClip;
     using platform::RectF;
     const RectF& place = g.place;
-    // Never more pixels than the printer's dots over the cover.
-    const platform::PagePicture picture =
-        PagePictureOf(image, static_cast<int>(std::ceil(place.width())),
-                      static_cast<int>(std::ceil(place.height())));
+    // Never more pixels than the printer's dots over the cover. Pixels that
+    // are compressed for the page take a while: the window goes on painting.
+    platform::PagePicture picture;
+    const bool streamed = platform::PageImageSinkOf(dc) != nullptr;
+    platform::RunOffUi([&] {
+        picture = PagePictureOf(image, static_cast<int>(std::ceil(place.width())),
+                                static_cast<int>(std::ceil(place.height())), streamed);
+    });
     if (!picture.ok())
         return false;
     const RectF whole{0, 0, 1.0 * picture.width(), 1.0 * picture.height()};

@@ -106,6 +106,9 @@ class CoverPrinter {
     PrintWindowHooks& Hooks() { return m_printHooks ? *m_printHooks : m_messageHooks; }
 
     PrintWindowHooks* m_printHooks = nullptr;  // null: the program's message box
+    // Told when a started job begins to be made (true) and when it has been
+    // sent or dropped (false), so the window can show that it is printing.
+    std::function<void(bool printing)> m_showPrinting;
     MessageBoxPrintHooks m_messageHooks;
 
     platform::Point m_printOffset;
@@ -151,6 +154,10 @@ class CoverPrinter {
                           bool trayBatch);
     // Ends a started job: sent when every page succeeded, else nothing.
     void EndJob(platform::PrinterDeviceContext& printer, bool success);
+    void ShowPrinting(bool printing) {
+        if (m_showPrinting)
+            m_showPrinting(printing);
+    }
     // The batch's pages, between StartDoc and EndDoc; gives the pictures
     // whose page failed and was left out.
     std::vector<std::wstring> PrintBatchPages(platform::PrinterDeviceContext& printer,

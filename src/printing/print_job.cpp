@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +20,22 @@
 #include "printing/print_values.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
+
+#ifdef PLAKATO_TEST_HOOKS
+namespace {
+
+// Tests that watch the window while a job is made hold the job until the
+// file PLAKATO_TEST_HOLD_PRINT names exists (two minutes at most).
+void HoldWhileTestAsks() {
+    const char* gate = std::getenv("PLAKATO_TEST_HOLD_PRINT");
+    if (!gate)
+        return;
+    for (int i = 0; i < 12000 && access(gate, F_OK) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+}  // namespace
+#endif
 
 int FindDiscTrayPaper(const platform::Printer& printer) {
     const platform::Paper* paper = platform::FindDiscTrayPaper(printer);
@@ -205,6 +226,7 @@ void CoverPrinter::OnPrint() {
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     bool success = printer->StartDoc(JobName()) > 0;
+    ShowPrinting(true);
     if (success) {
         // The layout reads the printer's capabilities only; pages are drawn
         // on the printer's page context.
@@ -220,6 +242,7 @@ void CoverPrinter::OnPrint() {
         }
     }
     EndJob(*printer, success);
+    ShowPrinting(false);
 }
 
 std::wstring CoverPrinter::JobName() const {
@@ -234,8 +257,15 @@ PrintTarget CoverPrinter::TargetOn(platform::DeviceContext& dc,
 
 void CoverPrinter::EndJob(platform::PrinterDeviceContext& printer, bool success) {
     m_printAreaWarned = false;
+    // Finishing the document (its pictures copied in) and handing it to the
+    // printer take a while for a large picture: the window goes on painting.
     if (success)
-        printer.EndDoc();
+        platform::RunOffUi([&printer] {
+#ifdef PLAKATO_TEST_HOOKS
+            HoldWhileTestAsks();
+#endif
+            printer.EndDoc();
+        });
     else
         printer.AbortDoc();
 }

@@ -326,8 +326,7 @@ std::vector<std::string> Check(platform::GtkHost& host, platform::Dialog& dialog
 
 // The translations whose long texts are still to be shortened: their
 // misfits are listed, not failed. Every other language must fit.
-const std::vector<int> kNotYetShortened = {1,  2,  3,  4,  5,  7,  8,  10, 11, 12,
-                                           13, 14, 15, 16, 17, 18, 19, 20, 23, 26};
+const std::vector<int> kNotYetShortened = {2, 3, 4, 8, 11, 14, 16, 17, 18, 19, 26};
 
 // A template whose guides give the editor's longest list texts in inches.
 CoverTemplate GuidedTemplate() {

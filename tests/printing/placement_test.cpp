@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -82,6 +83,67 @@ bool WriteTestJpeg(const std::string& path) {
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return std::fclose(file) == 0;
+}
+
+// The same picture as a PNG: 8-bit colour, or 8-bit palette.
+std::string TestPng(bool palette) {
+    image_fixtures::PngSpec spec;
+    spec.width = kPictureWidth;
+    spec.height = kPictureHeight;
+    spec.colorType = palette ? 3 : 2;
+    const COLORREF colors[] = {kFrame, kInside, kMarker};
+    if (palette)
+        for (COLORREF c : colors)
+            spec.palette.push_back({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
+    for (int y = 0; y < kPictureHeight; ++y) {
+        std::string row;
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const COLORREF c = PictureColor(x, y);
+            if (palette) {
+                row += static_cast<char>(std::find(std::begin(colors), std::end(colors), c) -
+                                         std::begin(colors));
+            } else {
+                row += static_cast<char>(platform::RedOf(c));
+                row += static_cast<char>(platform::GreenOf(c));
+                row += static_cast<char>(platform::BlueOf(c));
+            }
+        }
+        spec.rows.push_back(row);
+    }
+    return image_fixtures::Png(spec);
+}
+
+// The rows of a PNG file: its IDAT chunks' data, joined.
+std::string PngRows(const std::string& png) {
+    std::string rows;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = (uint32_t(uint8_t(png[at])) << 24) |
+                                (uint32_t(uint8_t(png[at + 1])) << 16) |
+                                (uint32_t(uint8_t(png[at + 2])) << 8) | uint8_t(png[at + 3]);
+        if (png.compare(at + 4, 4, "IDAT") == 0)
+            rows += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    return rows;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (!in)
+        return bytes;
+    for (int ch; (ch = std::fgetc(in)) != EOF;)
+        bytes += static_cast<char>(ch);
+    std::fclose(in);
+    return bytes;
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
 }
 
 int RenderUnits(double mm) {
@@ -196,10 +258,16 @@ class PlacementTest : public PrintingTest {
         const std::string turned = image_fixtures::WithExifOrientation(bytes, 6);
         ASSERT_EQ(std::fwrite(turned.data(), 1, turned.size(), out), turned.size());
         ASSERT_EQ(std::fclose(out), 0);
+        png_ = folder_ + "/frame.png";
+        ASSERT_TRUE(WriteWhole(png_, TestPng(false)));
+        palettePng_ = folder_ + "/palette.png";
+        ASSERT_TRUE(WriteWhole(palettePng_, TestPng(true)));
     }
     void TearDown() override {
         unlink(jpeg_.c_str());
         unlink(exif_.c_str());
+        unlink(png_.c_str());
+        unlink(palettePng_.c_str());
         rmdir(folder_.c_str());
         PrintingTest::TearDown();
     }
@@ -207,13 +275,19 @@ class PlacementTest : public PrintingTest {
     std::string folder_;
     std::string jpeg_;
     std::string exif_;
+    std::string png_;
+    std::string palettePng_;
 };
+
+// Where the cover's picture comes from: pixels made in memory, or a file
+// (ChangedPng: a PNG whose file is written over after it was read).
+enum class Source { Pixels, Jpeg, Png, PalettePng, ChangedPng };
 
 struct Case {
     const char* name;
     int quality;  // 600 dpi, or 0: the printer's 1440 x 720
     Kind kind;
-    bool jpeg;
+    Source source;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -242,14 +316,24 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
         t.PrintQuality = c.quality;
         TemplateList.m_templates = {t};
         window.m_selectedTemplate = 0;
-        if (c.jpeg) {
+        const bool jpeg = c.source == Source::Jpeg;
+        const bool png = c.source == Source::Png || c.source == Source::PalettePng;
+        const std::string& pngFile = c.source == Source::PalettePng ? palettePng_ : png_;
+        if (jpeg) {
             const std::string& file = c.kind == Kind::Exif ? exif_ : jpeg_;
             ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(file), 3));
+        } else if (png || c.source == Source::ChangedPng) {
+            ASSERT_TRUE(ReadImageFile(CoverImage, platform::FromUtf8(pngFile), 4));
         } else {
             CoverImage = TestPicture();
         }
         if (c.kind == Kind::Turned) {
             ASSERT_TRUE(TurnImage(CoverImage, 90));
+        }
+        // Another picture in the file now: the page must show the one read.
+        const std::string other = TestPng(true);
+        if (c.source == Source::ChangedPng) {
+            ASSERT_TRUE(WriteWhole(pngFile, other));
         }
 
         const std::string queue = AddQueue("Place", "wide.ppd");
@@ -260,16 +344,46 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
         EXPECT_EQ(FinishedJobAttributes(queue, job)["job-state"], "completed");
         const std::string pdf = OutputPath(queue);
 
-        // The picture is stored once: a JPEG as itself.
+        // The picture is stored once: a JPEG as itself, a PNG as its own
+        // compressed rows, other pixels as one Flate image of them.
         std::vector<ListedImage> images = ListImages(pdf);
         ASSERT_FALSE(images.empty());
         for (const ListedImage& image : images) {
             EXPECT_EQ(image.object, images[0].object);
-            if (c.jpeg) {
-                EXPECT_EQ(image.type, "jpeg");
-                EXPECT_EQ(image.width, kPictureWidth);
-                EXPECT_EQ(image.height, kPictureHeight);
-            }
+            EXPECT_EQ(image.type, jpeg ? "jpeg" : "image");
+            EXPECT_EQ(image.width, kPictureWidth);
+            EXPECT_EQ(image.height, kPictureHeight);
+        }
+        if (png) {
+            const std::string rows = PngRows(ReadWhole(pngFile));
+            ASSERT_FALSE(rows.empty());
+            EXPECT_NE(ReadWhole(pdf).find(rows), std::string::npos)
+                << "the page does not hold the PNG's own rows";
+        }
+        if (c.source == Source::ChangedPng) {
+            EXPECT_EQ(ReadWhole(pdf).find(PngRows(other)), std::string::npos)
+                << "the page holds the new file's rows";
+            ASSERT_TRUE(WriteWhole(pngFile, TestPng(false)));
+        }
+        if (!jpeg) {
+            // The stored pixels are the picture's, every one.
+            const std::string prefix = folder_ + "/stored";
+            int status = -1;
+            print_test::Run({"pdfimages", "-png", pdf, prefix}, &status);
+            ASSERT_EQ(status, 0);
+            CxImage stored;
+            ASSERT_TRUE(ReadImageFile(stored, platform::FromUtf8(prefix + "-000.png"), 4));
+            unlink((prefix + "-000.png").c_str());
+            ASSERT_EQ(stored.Width(), kPictureWidth);
+            ASSERT_EQ(stored.Height(), kPictureHeight);
+            int wrong = 0;
+            for (int y = 0; y < kPictureHeight; ++y)
+                for (int x = 0; x < kPictureWidth; ++x) {
+                    const platform::PaletteColor p = stored.ColorAt(x, y);
+                    if (platform::MakeColor(p.red, p.green, p.blue) != PictureColor(x, y))
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
         }
 
         const double left = t.X, top = t.Y, right = t.X + t.Width, bottom = t.Y + t.Height;
@@ -333,12 +447,24 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
 }
 
 const Case kCases[] = {
-    {"PlainJpeg600", 600, Kind::Plain, true},      {"PlainPixels600", 600, Kind::Plain, false},
-    {"TurnedJpeg600", 600, Kind::Turned, true},    {"ExifTurnedJpeg600", 600, Kind::Exif, true},
-    {"SpineJpeg600", 600, Kind::Spine, true},      {"LabelJpeg600", 600, Kind::Label, true},
-    {"PlainJpeg1440x720", 0, Kind::Plain, true},   {"PlainPixels1440x720", 0, Kind::Plain, false},
-    {"TurnedJpeg1440x720", 0, Kind::Turned, true}, {"SpineJpeg1440x720", 0, Kind::Spine, true},
-    {"LabelJpeg1440x720", 0, Kind::Label, true},
+    {"PlainJpeg600", 600, Kind::Plain, Source::Jpeg},
+    {"PlainPixels600", 600, Kind::Plain, Source::Pixels},
+    {"TurnedJpeg600", 600, Kind::Turned, Source::Jpeg},
+    {"ExifTurnedJpeg600", 600, Kind::Exif, Source::Jpeg},
+    {"SpineJpeg600", 600, Kind::Spine, Source::Jpeg},
+    {"LabelJpeg600", 600, Kind::Label, Source::Jpeg},
+    {"PlainPng600", 600, Kind::Plain, Source::Png},
+    {"ChangedPng600", 600, Kind::Plain, Source::ChangedPng},
+    {"TurnedPng600", 600, Kind::Turned, Source::Png},
+    {"SpinePng600", 600, Kind::Spine, Source::Png},
+    {"LabelPalettePng600", 600, Kind::Label, Source::PalettePng},
+    {"PlainJpeg1440x720", 0, Kind::Plain, Source::Jpeg},
+    {"PlainPixels1440x720", 0, Kind::Plain, Source::Pixels},
+    {"TurnedJpeg1440x720", 0, Kind::Turned, Source::Jpeg},
+    {"SpineJpeg1440x720", 0, Kind::Spine, Source::Jpeg},
+    {"LabelJpeg1440x720", 0, Kind::Label, Source::Jpeg},
+    {"PlainPng1440x720", 0, Kind::Plain, Source::Png},
+    {"PlainPalettePng1440x720", 0, Kind::Plain, Source::PalettePng},
 };
 INSTANTIATE_TEST_SUITE_P(Printed, PlacementCaseTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) {

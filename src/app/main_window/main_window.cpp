@@ -39,6 +39,14 @@ constexpr ControlText kTranslations[] = {
 
 CMainDialog::CMainDialog() : Dialog(MainDialogTemplate(), nullptr) {
     m_selectedTemplate = OptRecentType;
+    // While a job is made the Print tile stays lit.
+    m_printer.m_showPrinting = [this](bool printing) {
+        CTile* tile = TileOf(main_id::kPrint);
+        if (!tile || !tile->IsCreated())
+            return;
+        tile->m_hover = printing;
+        tile->Invalidate();
+    };
 }
 
 CMainDialog::~CMainDialog() {

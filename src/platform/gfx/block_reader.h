@@ -28,6 +28,10 @@ class BlockReader {
     // The pixels xs[0..n) of row y into out[0..n). The format is decided once
     // per row: this loop is what a large picture costs.
     void Row(int y, const int* xs, int n, std::uint32_t* out) const {
+        if (b_.turns != 0 || b_.mirrored) {
+            TurnedRow(y, xs, n, out);
+            return;
+        }
         const std::uint8_t* row = b_.rows + static_cast<std::ptrdiff_t>(y) * b_.stride;
         if (b_.bits_per_pixel == 24) {
             const bool bgr = b_.order == PixelBlock::Order::Bgr;
@@ -71,6 +75,64 @@ class BlockReader {
     }
 
   private:
+    // Where the drawn picture's pixel (x, y) lies in the rows.
+    void Stored(int x, int y, int& sx, int& sy) const {
+        const bool across = b_.turns % 2 != 0;
+        const int w = across ? b_.height : b_.width;  // the rows' size
+        const int h = across ? b_.width : b_.height;
+        switch (b_.turns) {
+            case 1:
+                sx = y, sy = h - 1 - x;
+                break;
+            case 2:
+                sx = w - 1 - x, sy = h - 1 - y;
+                break;
+            case 3:
+                sx = w - 1 - y, sy = x;
+                break;
+            default:
+                sx = x, sy = y;
+        }
+        if (b_.mirrored)
+            sx = w - 1 - sx;
+    }
+
+    // Row() of a turned or mirrored picture, pixel by pixel.
+    void TurnedRow(int y, const int* xs, int n, std::uint32_t* out) const {
+        const std::uint32_t key =
+            b_.transparent.has_value()
+                ? 0xFF000000u | (std::uint32_t{RedOf(*b_.transparent)} << 16) |
+                      (std::uint32_t{GreenOf(*b_.transparent)} << 8) | BlueOf(*b_.transparent)
+                : 0;
+        const int bpp = b_.bits_per_pixel;
+        for (int i = 0; i < n; ++i) {
+            int sx = 0, sy = 0;
+            Stored(xs[i], y, sx, sy);
+            const std::uint8_t* row = b_.rows + static_cast<std::ptrdiff_t>(sy) * b_.stride;
+            std::uint32_t p;
+            if (bpp == 24) {
+                const std::uint8_t* q = row + static_cast<std::ptrdiff_t>(sx) * 3;
+                const bool bgr = b_.order == PixelBlock::Order::Bgr;
+                p = 0xFF000000u | (std::uint32_t{q[bgr ? 2 : 0]} << 16) |
+                    (std::uint32_t{q[1]} << 8) | q[bgr ? 0 : 2];
+            } else {
+                const unsigned mask = (1u << bpp) - 1;
+                const int bit = sx * bpp;
+                const unsigned index = (row[bit / 8] >> (8 - bpp - bit % 8)) & mask;
+                const COLORREF c = index < b_.palette.size() ? b_.palette[index] : 0;
+                p = 0xFF000000u | (std::uint32_t{RedOf(c)} << 16) |
+                    (std::uint32_t{GreenOf(c)} << 8) | BlueOf(c);
+            }
+            if (key != 0 && p == key) {
+                p = 0;
+            } else if (b_.alpha != nullptr) {
+                const unsigned a = b_.alpha[static_cast<std::ptrdiff_t>(sy) * b_.alpha_stride + sx];
+                p = Premultiplied((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, a);
+            }
+            out[i] = p;
+        }
+    }
+
     const PixelBlock& b_;
 };
 

@@ -79,7 +79,10 @@ enum TextFormat : unsigned {
 // `bits_per_pixel` 1, 4 or 8 (indices into `palette`) or 24 (three bytes per
 // pixel in `order`). Optional: an alpha plane (one byte per pixel, 0
 // transparent to 255 opaque) and a transparent colour whose pixels are left
-// out.
+// out. The picture drawn may be the rows mirrored left to right first when
+// `mirrored`, then turned `turns` quarter turns clockwise: `width` and
+// `height` are the picture's as drawn, so the rows hold `height` x `width`
+// pixels after an odd number of turns.
 struct PixelBlock {
     enum class Order { Bgr, Rgb };
 
@@ -87,6 +90,8 @@ struct PixelBlock {
     std::ptrdiff_t stride = 0;  // bytes from one row to the next
     int width = 0;
     int height = 0;
+    bool mirrored = false;
+    int turns = 0;  // 0 to 3
     int bits_per_pixel = 24;
     Order order = Order::Bgr;
     std::span<const COLORREF> palette{};  // for 1, 4 and 8 bits; missing entries are black

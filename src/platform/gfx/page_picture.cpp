@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,16 +55,11 @@ void AddEllipse(cairo_t* cr, const RectF& box) {
 
 // Area averages of the block's premultiplied pixels, `w` x `h` of them, in
 // one pass over its rows: each source pixel adds to the one or two target
-// pixels it overlaps, across and down.
-cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, int h) {
+// pixels it overlaps, across and down. Each target row goes to `emit` as
+// premultiplied ARGB words, top down.
+template <typename Emit>
+void ReduceRows(const BlockReader& reader, const PixelBlock& b, int w, int h, Emit&& emitRow) {
     const bool opaque = reader.Opaque();
-    cairo_surface_t* s =
-        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    cairo_surface_flush(s);
     // Source column x covers [x, x + 1) * w / b.width of the target: it
     // gives `weight` to target column `first` and the rest to the next.
     struct Share {
@@ -90,13 +86,11 @@ cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, 
     for (int x = 0; x < b.width; ++x)
         xs[x] = x;
     std::vector<std::uint32_t> row(b.width);
+    std::vector<std::uint32_t> out(w);
     std::vector<float> line(static_cast<size_t>(w) * 4);  // one source row across the target
     std::vector<float> sums(static_cast<size_t>(w) * 8);  // target rows `target` and the next
     int target = 0;
     auto emit = [&](int y) {
-        std::uint32_t* out = reinterpret_cast<std::uint32_t*>(
-            cairo_image_surface_get_data(s) +
-            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s));
         for (int x = 0; x < w; ++x) {
             std::uint32_t v = 0;
             for (int c = 0; c < 4; ++c) {
@@ -105,6 +99,7 @@ cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, 
             }
             out[x] = opaque ? (v | 0xFF000000u) : v;
         }
+        emitRow(y, out.data());
     };
     for (int y = 0; y < b.height; ++y) {
         const Share& d = down[y];
@@ -141,7 +136,53 @@ cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, 
         std::copy(sums.begin() + w * 4, sums.end(), sums.begin());
         std::fill(sums.begin() + w * 4, sums.end(), 0.0f);
     }
+}
+
+// The reduced pixels as an image surface.
+cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(
+        reader.Opaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    ReduceRows(reader, b, w, h, [&](int y, const std::uint32_t* argb) {
+        std::memcpy(cairo_image_surface_get_data(s) +
+                        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s),
+                    argb, static_cast<size_t>(w) * 4);
+    });
     cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// The placeholder the page draws for a picture its document writes: a
+// surface of one pixel (Cairo copies what it draws, so a surface of the
+// picture's size would cost its size again), placed scaled to the picture,
+// carrying a JPEG header of the picture's size that names it.
+cairo_surface_t* Placeholder(std::uint64_t id, int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    auto* jpeg = new std::string(PlaceholderJpeg(id, width, height));
+    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG,
+                                    reinterpret_cast<const unsigned char*>(jpeg->data()),
+                                    jpeg->size(), ReleaseText, jpeg) != CAIRO_STATUS_SUCCESS) {
+        delete jpeg;
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    // Drawn again (the spine's bands), the page stores it once.
+    auto* unique = new std::string(PlaceholderToken(id));
+    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_UNIQUE_ID,
+                                    reinterpret_cast<const unsigned char*>(unique->data()),
+                                    unique->size(), ReleaseText, unique) != CAIRO_STATUS_SUCCESS) {
+        delete unique;
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
     return s;
 }
 
@@ -156,6 +197,8 @@ PagePicture& PagePicture::operator=(const PagePicture& other) {
         if (surface_)
             cairo_surface_destroy(surface_);
         surface_ = other.surface_ ? cairo_surface_reference(other.surface_) : nullptr;
+        stream_ = other.stream_;
+        id_ = other.id_;
         storedWidth_ = other.storedWidth_;
         storedHeight_ = other.storedHeight_;
         codedWidth_ = other.codedWidth_;
@@ -231,11 +274,82 @@ PagePicture PagePicture::FromPixels(const PixelBlock& block, int maxWidth, int m
     return p;
 }
 
+PagePicture PagePicture::FromStream(std::shared_ptr<const PageImageStream> stream, bool mirrored,
+                                    int turns, std::uint64_t id) {
+    PagePicture p;
+    if (!stream || stream->Width() <= 0 || stream->Height() <= 0 || stream->Width() > 0xFFFF ||
+        stream->Height() > 0xFFFF)
+        return p;  // a JPEG header holds 16 bits of each
+    const int width = stream->Width();
+    const int height = stream->Height();
+    p.surface_ = Placeholder(id, width, height);
+    if (!p.surface_)
+        return p;
+    p.stream_ = std::move(stream);
+    p.id_ = id;
+    p.storedWidth_ = p.storedHeight_ = 1;
+    p.codedWidth_ = width;
+    p.codedHeight_ = height;
+    p.mirrored_ = mirrored;
+    p.turns_ = ((turns % 4) + 4) % 4;
+    p.displayWidth_ = p.turns_ % 2 ? height : width;
+    p.displayHeight_ = p.turns_ % 2 ? width : height;
+    return p;
+}
+
+PagePicture PagePicture::FromPixelsCompressed(const PixelBlock& block, int maxWidth,
+                                              int maxHeight) {
+    PagePicture p;
+    const BlockReader reader(block);
+    if (!reader.Valid() || maxWidth <= 0 || maxHeight <= 0)
+        return p;
+    const int w = std::min(block.width, maxWidth);
+    const int h = std::min(block.height, maxHeight);
+    if (w == block.width && h == block.height) {
+        // The rows as they lie; a turn or a mirror is the placement's.
+        PixelBlock rows = block;
+        rows.mirrored = false;
+        rows.turns = 0;
+        if (block.turns % 2)
+            std::swap(rows.width, rows.height);
+        return FromStream(CompressPixels(rows), block.mirrored, block.turns, NewPictureId());
+    }
+    if (!reader.Opaque())
+        return p;
+    // Reduced, the rows come upright from the reader.
+    RgbRowCompressor z(w, h);
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * 3);
+    bool ok = true;
+    ReduceRows(reader, block, w, h, [&](int, const std::uint32_t* argb) {
+        for (int x = 0; x < w; ++x) {
+            rgb[3 * x] = static_cast<std::uint8_t>(argb[x] >> 16);
+            rgb[3 * x + 1] = static_cast<std::uint8_t>(argb[x] >> 8);
+            rgb[3 * x + 2] = static_cast<std::uint8_t>(argb[x]);
+        }
+        ok = ok && z.Add(rgb.data());
+    });
+    if (!ok)
+        return p;
+    p = FromStream(z.Finish(), false, 0, NewPictureId());
+    if (!p.ok())
+        return p;
+    // Placement stays in the block's terms; the stored picture is smaller.
+    p.codedWidth_ = p.displayWidth_ = block.width;
+    p.codedHeight_ = p.displayHeight_ = block.height;
+    return p;
+}
+
 void PagePicture::Draw(DeviceContext& dc, const RectF& source, const RectF& dest,
                        const PictureClip& clip) const {
     cairo_t* cr = dc.cairo();
     if (!surface_ || !cr || source.is_empty() || dest.is_empty() || clip.outer.is_empty())
         return;
+    if (stream_) {
+        PageImageSink* sink = PageImageSinkOf(dc);
+        if (!sink)
+            return;  // only a document of ours can fill the placeholder in
+        sink->Add(id_, stream_);
+    }
     // Stored picture -> displayed picture -> the destination.
     cairo_matrix_t place = StoredToDisplayed(storedWidth_, storedHeight_, codedWidth_, codedHeight_,
                                              mirrored_, turns_);

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/page_image_stream.h"
 
 namespace platform {
 
@@ -48,6 +49,15 @@ class PagePicture {
     // `maxWidth` x `maxHeight` where they have more; not ok() without the
     // memory for them.
     static PagePicture FromPixels(const PixelBlock& block, int maxWidth, int maxHeight);
+    // A picture whose object the page's document writes itself from
+    // `stream` (page_image_stream.h), oriented as FromJpeg's. Drawn only on
+    // a page with a sink.
+    static PagePicture FromStream(std::shared_ptr<const PageImageStream> stream, bool mirrored,
+                                  int turns, std::uint64_t id);
+    // For a page with a sink: FromPixels's pixels compressed once by us,
+    // never held as a surface. Not ok() where that cannot show them exactly
+    // (see CompressPixels) or without the memory.
+    static PagePicture FromPixelsCompressed(const PixelBlock& block, int maxWidth, int maxHeight);
 
     bool ok() const { return surface_ != nullptr; }
     // Its size as displayed, in its own pixels (the block's own size for
@@ -63,6 +73,8 @@ class PagePicture {
 
   private:
     cairo_surface_t* surface_ = nullptr;
+    std::shared_ptr<const PageImageStream> stream_;
+    std::uint64_t id_ = 0;
     // The surface's pixels are scaled to the coded picture, which is
     // mirrored, then turned, to the displayed one.
     int storedWidth_ = 0;

@@ -6,18 +6,38 @@
 bool CutRowBand(const CxImage& image, int /*left*/, int top, int /*right*/, int bottom,
                 CxImage& target) {
     // The band always spans the full width, whatever left and right say.
-    const int first = std::clamp(top, 0, image.Height());
-    const int last = std::clamp(bottom, 0, image.Height());
+    const int first = std::clamp(top, 0, image.ShownHeight());
+    const int last = std::clamp(bottom, 0, image.ShownHeight());
     CxImage band;
     if (!image.HasPixels() || last <= first ||
-        !band.CreateLike(image, image.Width(), last - first)) {
+        !band.CreateLike(image, image.ShownWidth(), last - first)) {
         target.Clear();
         return false;
     }
-    std::memcpy(band.Row(0), image.Row(first), image.Stride() * static_cast<size_t>(last - first));
-    if (image.HasAlpha()) {
-        std::memcpy(band.AlphaRow(0), image.AlphaRow(first),
-                    static_cast<size_t>(image.Width()) * static_cast<size_t>(last - first));
+    if (image.Orientation() == platform::EncodedOrientation{}) {
+        std::memcpy(band.Row(0), image.Row(first),
+                    image.Stride() * static_cast<size_t>(last - first));
+        if (image.HasAlpha()) {
+            std::memcpy(band.AlphaRow(0), image.AlphaRow(first),
+                        static_cast<size_t>(image.Width()) * static_cast<size_t>(last - first));
+        }
+    } else {
+        // Only the band is made upright, pixel by pixel.
+        const int depth = image.Depth();
+        for (int y = 0; y < last - first; ++y) {
+            uint8_t* to = band.Row(y);
+            for (int x = 0; x < band.Width(); ++x) {
+                int rx = 0, ry = 0;
+                image.RowPlace(x, first + y, rx, ry);
+                if (depth == 24)
+                    std::memcpy(to + 3 * static_cast<size_t>(x),
+                                image.Row(ry) + 3 * static_cast<size_t>(rx), 3);
+                else
+                    band.SetIndex(x, y, image.IndexAt(rx, ry));
+                if (image.HasAlpha())
+                    band.AlphaRow(y)[x] = image.AlphaRow(ry)[rx];
+            }
+        }
     }
     target.Swap(band);
     return true;

@@ -23,9 +23,12 @@ bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory
     return DecodeImage(input, format, out, memory, work);
 }
 
-bool DecodeImage(ImageInput& input, int format, Image& out) {
+bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation) {
     DecodeMemory memory;
-    return DecodeImage(input, format, out, memory);
+    DecodeWork work;
+    if (format == kImageJpeg)
+        return DecodeJpeg(input, out, memory, work, exifOrientation);
+    return DecodeImage(input, format, out, memory, work);
 }
 
 }  // namespace platform

@@ -20,7 +20,10 @@ enum ImageFormat { kImageBmp = 1, kImageGif = 2, kImageJpeg = 3, kImagePng = 4 }
 
 bool DecodeBmp(ImageInput& input, Image& out, DecodeMemory& memory);
 bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
-bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
+// With `exifOrientation` the rows stay as coded and the EXIF orientation
+// (1 to 8) is put there instead of applied.
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
+                int* exifOrientation = nullptr);
 bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
 // A packed device-independent bitmap: header, colours, rows; no file header.
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out, DecodeMemory& memory);
@@ -29,15 +32,8 @@ bool DecodePackedDib(std::span<const uint8_t> block, Image& out);
 // Runs the decoder of `format` alone; false for any other format id.
 bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory, DecodeWork& work);
 bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory);
-// The same within the usual bound.
-bool DecodeImage(ImageInput& input, int format, Image& out);
-
-// Reads an open file as ReadImageFile does, within `memory`: a JPEG of at
-// most kMaxKeptJpegBytes is read whole, decoded from those bytes and keeps
-// them (counted in `memory` with the decode), unless keeping them would
-// pass the bound; then, like a larger file, it is decoded as it is read
-// and keeps nothing.
-inline constexpr size_t kMaxKeptJpegBytes = 64u << 20;
-bool ReadImageFrom(std::FILE* file, int format, Image& out, DecodeMemory& memory);
+// The same within the usual bound; a JPEG's EXIF orientation as DecodeJpeg
+// treats it.
+bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation = nullptr);
 
 }  // namespace platform

@@ -38,7 +38,8 @@ Image::Image(const Image& other)
       m_palette(other.m_palette),
       m_transparentIndex(other.m_transparentIndex),
       m_encoded(other.m_encoded),
-      m_encodedLie(other.m_encodedLie) {
+      m_encodedLie(other.m_encodedLie),
+      m_orientation(other.m_orientation) {
     Renew();
     if (other.m_pixels) {
         const size_t bytes = m_stride * static_cast<size_t>(m_height);
@@ -133,8 +134,33 @@ void Image::Swap(Image& other) noexcept {
     std::swap(m_transparentIndex, other.m_transparentIndex);
     std::swap(m_encoded, other.m_encoded);
     std::swap(m_encodedLie, other.m_encodedLie);
+    std::swap(m_orientation, other.m_orientation);
     Renew();
     other.Renew();
+}
+
+void Image::RowPlace(int x, int y, int& rowX, int& rowY) const {
+    switch (m_orientation.turns) {
+        case 1:
+            rowX = y, rowY = m_height - 1 - x;
+            break;
+        case 2:
+            rowX = m_width - 1 - x, rowY = m_height - 1 - y;
+            break;
+        case 3:
+            rowX = m_width - 1 - y, rowY = x;
+            break;
+        default:
+            rowX = x, rowY = y;
+    }
+    if (m_orientation.mirrored)
+        rowX = m_width - 1 - rowX;
+}
+
+EncodedOrientation Composed(EncodedOrientation outer, EncodedOrientation inner) {
+    // A mirror before a turn is the opposite turn before the mirror.
+    const int innerTurns = outer.mirrored ? (4 - inner.turns) % 4 : inner.turns;
+    return {outer.mirrored != inner.mirrored, (outer.turns + innerTurns) % 4};
 }
 
 int Image::IndexAt(int x, int y) const {

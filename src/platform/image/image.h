@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/page_image_stream.h"
 #include "platform/image/pixel_memory.h"
 
 namespace platform {
@@ -19,14 +20,18 @@ struct PaletteColor {
     uint8_t red = 0;
 };
 
-// A JPEG file's bytes as they came, kept beside the picture decoded from
-// them, so that a printed page can carry the picture at its own resolution
-// in its own bytes. Shared, never changed, by the copies of the picture.
+// The file a picture was decoded from, for a printed page that carries the
+// picture at its own resolution in the file's own bytes: a JPEG whole, a
+// PNG's compressed rows, read again from the file when the page is written
+// (file_stream.h). Shared, never changed, by the copies of the picture.
 struct EncodedPicture {
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<const PageImageStream> stream;
+    // A JPEG goes at its own size whatever the printer's dots: its bytes are
+    // fewer than any reduction's. A PNG only within them.
+    bool anySize = false;
     int width = 0;  // as coded
     int height = 0;
-    uint64_t id = 0;  // the same bytes, the same id: a page stores them once
+    uint64_t id = 0;  // the same file, the same id: a page stores it once
 };
 
 // How the pixels of a picture lie against its coded picture: mirrored
@@ -115,6 +120,27 @@ class Image {
         m_encodedLie = lie;
     }
 
+    // How the rows lie against the picture as it is shown: the picture is
+    // the rows mirrored first when `mirrored`, then turned `turns` quarter
+    // turns clockwise. A turn of the picture changes only this, never the
+    // rows. Width(), Height(), Row(), IndexAt() and ColorAt() speak of the
+    // rows; the kit's operations (kit.h) of the picture as shown.
+    EncodedOrientation Orientation() const { return m_orientation; }
+    void SetOrientation(EncodedOrientation orientation) {
+        m_orientation = orientation;
+        Renew();
+    }
+    int ShownWidth() const { return m_orientation.turns % 2 ? m_height : m_width; }
+    int ShownHeight() const { return m_orientation.turns % 2 ? m_width : m_height; }
+    // The place in the rows of the shown picture's pixel (x, y).
+    void RowPlace(int x, int y, int& rowX, int& rowY) const;
+    // The colour of the shown picture's pixel (x, y).
+    PaletteColor ShownColorAt(int x, int y) const {
+        int rx = 0, ry = 0;
+        RowPlace(x, y, rx, ry);
+        return ColorAt(rx, ry);
+    }
+
     // The palette index drawn as transparent, or -1.
     int TransparentIndex() const { return m_transparentIndex; }
     void SetTransparentIndex(int index) {
@@ -136,7 +162,11 @@ class Image {
     int m_transparentIndex = -1;
     std::shared_ptr<const EncodedPicture> m_encoded;
     EncodedOrientation m_encodedLie;
+    EncodedOrientation m_orientation;
 };
+
+// `outer` applied after `inner`: the one orientation that does both.
+EncodedOrientation Composed(EncodedOrientation outer, EncodedOrientation inner);
 
 // Bytes of one packed row of `width` pixels at `depth` bits.
 size_t RowBytes(int width, int depth);

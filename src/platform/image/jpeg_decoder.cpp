@@ -410,7 +410,8 @@ bool ReadThroughBand(jpeg_decompress_struct& info, JpegReader& reader, Image& ou
 
 }  // namespace
 
-bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work) {
+bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
+                int* exifOrientation) {
     jpeg_decompress_struct info{};
     JpegReader reader{};
     reader.memory = &memory;
@@ -435,7 +436,9 @@ bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork&
         work.Allow(kScanPictures * PictureBlocks(info) + kScanWorkMargin);
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
         const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-        const int orientation = reader.orientation;
+        if (exifOrientation)
+            *exifOrientation = reader.orientation;
+        const int orientation = exifOrientation ? 1 : reader.orientation;
         const bool turned = orientation >= 5;
         ok = PixelBlockFits(info.image_width, info.image_height, info.num_components * 8) &&
              PlanOutput(info, reader,

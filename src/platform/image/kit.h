@@ -72,8 +72,11 @@ bool PaintImageKeyed(const CxImage& image, platform::DeviceContext& dc, int x, i
 bool PaintImageBlended(const CxImage& image, platform::DeviceContext& dc, int x, int y,
                        int width = -1, int height = -1, bool smooth = false);
 // The picture for a printed page, drawn as PaintImageKeyed draws it (the
-// transparent colour left out, alpha not blended): a JPEG read from a file
-// as the file's own bytes, any other picture at most `maxWidth` x
-// `maxHeight` pixels (area averaged when it has more). Not ok() without the
-// memory for it.
-platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight);
+// transparent colour left out, alpha not blended), turned as it is shown:
+// at most `maxWidth` x `maxHeight` pixels (area averaged when it has more).
+// For a page whose document writes pictures itself (`streamed`,
+// page_image_stream.h) a JPEG read from a file goes as the file's own
+// bytes, a PNG read from a file within that size as its own rows, and other
+// pixels compressed once. Not ok() without the memory for it.
+platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight,
+                                    bool streamed = false);

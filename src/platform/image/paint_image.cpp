@@ -22,8 +22,10 @@ platform::PixelBlock Block(const CxImage& image, const std::vector<COLORREF>& pa
     platform::PixelBlock block;
     block.rows = image.Row(0);
     block.stride = static_cast<std::ptrdiff_t>(image.Stride());
-    block.width = image.Width();
-    block.height = image.Height();
+    block.width = image.ShownWidth();
+    block.height = image.ShownHeight();
+    block.mirrored = image.Orientation().mirrored;
+    block.turns = image.Orientation().turns;
     block.bits_per_pixel = image.Depth();
     block.order = platform::PixelBlock::Order::Bgr;
     block.palette = palette;
@@ -58,31 +60,46 @@ bool PaintImageKeyed(const CxImage& image, platform::DeviceContext& dc, int x, i
 
 bool PaintImageBlended(const CxImage& image, platform::DeviceContext& dc, int x, int y, int width,
                        int height, bool smooth) {
-    const int w = width == -1 ? image.Width() : width;
-    const int h = height == -1 ? image.Height() : height;
+    const int w = width == -1 ? image.ShownWidth() : width;
+    const int h = height == -1 ? image.ShownHeight() : height;
     return Paint(image, dc, platform::Rect::from_size(x, y, w, h), true,
                  smooth ? platform::StretchMode::Halftone : platform::StretchMode::Nearest);
 }
 
-platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight) {
+platform::PagePicture PagePictureOf(const CxImage& image, int maxWidth, int maxHeight,
+                                    bool streamed) {
     if (!image.HasPixels())
         return {};
-    // The file's bytes serve while the pixels still lie as they were
-    // decoded, turned only: then the coded size, turned, is the picture's.
+    // The file's bytes serve while the rows are still the ones decoded from
+    // them: then the coded size, lain as the rows lie, is the rows'. The
+    // picture is shown as the rows, turned as it is turned.
     if (const auto& encoded = image.Encoded()) {
-        const platform::EncodedOrientation lie = image.EncodedLie();
-        const bool across = lie.turns % 2 != 0;
-        if ((across ? encoded->height : encoded->width) == image.Width() &&
-            (across ? encoded->width : encoded->height) == image.Height()) {
-            platform::PagePicture picture = platform::PagePicture::FromJpeg(
-                encoded, encoded->bytes, encoded->width, encoded->height, lie.mirrored, lie.turns,
-                encoded->id);
+        const platform::EncodedOrientation rows = image.EncodedLie();
+        const platform::EncodedOrientation lie = platform::Composed(image.Orientation(), rows);
+        const bool across = rows.turns % 2 != 0;
+        const bool same = (across ? encoded->height : encoded->width) == image.Width() &&
+                          (across ? encoded->width : encoded->height) == image.Height();
+        // A PNG's rows go as they are when the printer has the dots for
+        // them; more pixels than that are reduced, as any picture's.
+        const bool fits = encoded->anySize ||
+                          (image.ShownWidth() <= maxWidth && image.ShownHeight() <= maxHeight);
+        // A file changed since it was read prints from the pixels read.
+        if (same && streamed && fits && encoded->stream->Available()) {
+            platform::PagePicture picture = platform::PagePicture::FromStream(
+                encoded->stream, lie.mirrored, lie.turns, encoded->id);
             if (picture.ok())
                 return picture;
         }
     }
     const std::vector<COLORREF> palette = PaletteColors(image);
-    return platform::PagePicture::FromPixels(Block(image, palette, false), maxWidth, maxHeight);
+    const platform::PixelBlock block = Block(image, palette, false);
+    if (streamed) {
+        platform::PagePicture picture =
+            platform::PagePicture::FromPixelsCompressed(block, maxWidth, maxHeight);
+        if (picture.ok())
+            return picture;
+    }
+    return platform::PagePicture::FromPixels(block, maxWidth, maxHeight);
 }
 
 bool ImageFromBitmap(CxImage& image, platform::DeviceContext& bitmap) {

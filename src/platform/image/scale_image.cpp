@@ -16,15 +16,33 @@ std::vector<int> NearestMap(int from, int to) {
     return map;
 }
 
-// Rows [first, first + rows) of `image` by nearest pixel, read in place.
+// Rows [first, first + rows) of the picture as shown, by nearest pixel,
+// read in place; a turned or mirrored picture pixel by pixel.
 bool ScaleNearest(const CxImage& image, int first, int rows, int width, int height,
                   CxImage& scaled) {
     if (!scaled.CreateLike(image, width, height)) {
         return false;
     }
-    const std::vector<int> xs = NearestMap(image.Width(), width);
+    const std::vector<int> xs = NearestMap(image.ShownWidth(), width);
     const std::vector<int> ys = NearestMap(rows, height);
     const int depth = image.Depth();
+    if (image.Orientation() != platform::EncodedOrientation{}) {
+        for (int y = 0; y < height; ++y) {
+            uint8_t* dst = scaled.Row(y);
+            for (int x = 0; x < width; ++x) {
+                int rx = 0, ry = 0;
+                image.RowPlace(xs[x], first + ys[y], rx, ry);
+                if (depth == 24)
+                    std::memcpy(dst + 3 * static_cast<size_t>(x),
+                                image.Row(ry) + 3 * static_cast<size_t>(rx), 3);
+                else
+                    scaled.SetIndex(x, y, image.IndexAt(rx, ry));
+                if (image.HasAlpha())
+                    scaled.AlphaRow(y)[x] = image.AlphaRow(ry)[rx];
+            }
+        }
+        return true;
+    }
     for (int y = 0; y < height; ++y) {
         const int sy = first + ys[y];
         const uint8_t* src = image.Row(sy);
@@ -229,10 +247,11 @@ void Bilinear(const CxImage& image, CxImage& scaled) {
     }
 }
 
-bool ScaleSmooth(const CxImage& image, int width, int height, CxImage& scaled) {
+// The rows smoothed to width x height, whatever the picture's orientation.
+bool ScaleRowsSmooth(const CxImage& image, int width, int height, CxImage& scaled) {
     if (image.Depth() != 24) {
         CxImage color;
-        return ToTrueColor(image, color) && ScaleSmooth(color, width, height, scaled);
+        return ToTrueColor(image, color) && ScaleRowsSmooth(color, width, height, scaled);
     }
     if (!scaled.CreateLike(image, width, height)) {
         return false;
@@ -248,6 +267,19 @@ bool ScaleSmooth(const CxImage& image, int width, int height, CxImage& scaled) {
     return true;
 }
 
+bool ScaleSmooth(const CxImage& image, int width, int height, CxImage& scaled) {
+    if (image.Orientation() == platform::EncodedOrientation{})
+        return ScaleRowsSmooth(image, width, height, scaled);
+    // The rows smoothed to the turned size, then that result (never more
+    // than the size asked for) made upright.
+    const bool across = image.Orientation().turns % 2 != 0;
+    CxImage rows;
+    if (!ScaleRowsSmooth(image, across ? height : width, across ? width : height, rows))
+        return false;
+    rows.SetOrientation(image.Orientation());
+    return ScaleNearest(rows, 0, rows.ShownHeight(), width, height, scaled);
+}
+
 }  // namespace
 
 bool ScaleImage(CxImage& image, int width, int height, int mode) {
@@ -255,7 +287,7 @@ bool ScaleImage(CxImage& image, int width, int height, int mode) {
         return false;
     }
     CxImage scaled;
-    const bool ok = mode == 1 ? ScaleNearest(image, 0, image.Height(), width, height, scaled)
+    const bool ok = mode == 1 ? ScaleNearest(image, 0, image.ShownHeight(), width, height, scaled)
                               : ScaleSmooth(image, width, height, scaled);
     if (!ok) {
         return false;
@@ -266,8 +298,8 @@ bool ScaleImage(CxImage& image, int width, int height, int mode) {
 
 bool ScaleRowBand(const CxImage& image, int top, int bottom, int width, int height,
                   CxImage& target) {
-    const int first = std::clamp(top, 0, image.Height());
-    const int last = std::clamp(bottom, 0, image.Height());
+    const int first = std::clamp(top, 0, image.ShownHeight());
+    const int last = std::clamp(bottom, 0, image.ShownHeight());
     CxImage scaled;
     if (!image.HasPixels() || last <= first || width < 1 || height < 1 ||
         !ScaleNearest(image, first, last - first, width, height, scaled)) {

@@ -14,6 +14,15 @@
 
 namespace platform {
 
+void InitGtkForCairo(int* argc, char*** argv) {
+    const bool ours = g_getenv("GDK_GL") == nullptr;
+    if (ours)
+        g_setenv("GDK_GL", "disable", TRUE);
+    gtk_init(argc, argv);
+    if (ours)
+        g_unsetenv("GDK_GL");
+}
+
 struct GtkHost::Native {
     GtkHost* host = nullptr;
     Window* top = nullptr;

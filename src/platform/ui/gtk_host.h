@@ -11,6 +11,13 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace platform {
 
+// gtk_init for a program that draws everything with Cairo: GDK is kept from
+// setting up OpenGL on the display (it would load the system's GL driver,
+// on a software display a compiler too, before the first window shows),
+// unless the user's GDK_GL asks otherwise. Processes started later do not
+// inherit that choice.
+void InitGtkForCairo(int* argc, char*** argv);
+
 class GtkHost : public Host {
   public:
     // Needs gtk_init to have run. Becomes the current host.

@@ -37,6 +37,7 @@ class Host {
 // The host windows are created in. Set once by the program or the test.
 void SetHost(Host* host);
 Host& CurrentHost();
+bool HasHost();
 
 Size ScreenSize();
 

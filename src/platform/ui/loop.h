@@ -45,6 +45,13 @@ bool IsInnermostModal(const Window& window);
 bool AnyModalRuns();
 const Window* InnermostModalWindow();
 
+// Runs `work` on a worker thread and returns when it is done. Meanwhile the
+// UI thread's loop goes on: windows repaint and posted work is delivered,
+// while the main window takes no input (disabled, with the busy cursor), as
+// under a modal run, so that nothing the work reads is changed under it.
+// `work` never touches windows. Without a host it simply runs here.
+void RunOffUi(const std::function<void()>& work);
+
 // Delivers what is queued now; true when anything was delivered. The loop
 // does this by itself; tests call it to settle.
 bool DeliverPosted();

@@ -51,6 +51,10 @@ void SetHost(Host* h) {
     host = h;
 }
 
+bool HasHost() {
+    return host != nullptr;
+}
+
 Host& CurrentHost() {
     if (!host) {
         g_error("no window host has been set");

@@ -4,8 +4,11 @@
 
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -108,6 +111,89 @@ TEST(PagePicture, NothingFromNothing) {
     Block block(2, 2, [](int, int) { return 0; });
     EXPECT_FALSE(PagePicture::FromPixels(block.View(), 0, 10).ok());
     EXPECT_FALSE(PagePicture::FromJpeg(nullptr, {}, 10, 10, false, 0, 1).ok());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// What a compressed stream holds once inflated: the rows with their
+// predictor bytes.
+std::string Inflated(const PageImageStream& stream) {
+    std::string packed;
+    EXPECT_TRUE(stream.Write([&packed](const std::uint8_t* data, size_t size) {
+        packed.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }));
+    EXPECT_EQ(packed.size(), stream.Length());
+    std::string rows(1 << 16, '\0');
+    uLongf size = rows.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &size,
+                         reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+              Z_OK);
+    rows.resize(size);
+    return rows;
+}
+
+// Pixels compressed once stay exactly the picture's: colour rows behind the
+// Paeth predictor, palette rows as they are with their palette, a
+// transparent colour as a colour-key mask; what that cannot show exactly is
+// refused, to be drawn as before.
+TEST(CompressedPixels, AreExactlyThePicturesPixels) {
+    const Block colour(3, 2, [](int x, int y) { return MakeColor(10 * x, 20 * y, 30); });
+    std::shared_ptr<const PageImageStream> rgb = CompressPixels(colour.View());
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(rgb->Width(), 3);
+    EXPECT_EQ(rgb->Height(), 2);
+    EXPECT_NE(rgb->Entries().find("/DeviceRGB"), std::string::npos);
+    EXPECT_NE(rgb->Entries().find("/Predictor 15 /Colors 3 /BitsPerComponent 8 /Columns 3"),
+              std::string::npos);
+    // Paeth of the first row is its left difference; of the second, the
+    // difference from the pixel above (the nearest of left, above, corner).
+    const std::string expected(
+        "\x04\x00\x00\x1e\x0a\x00\x00\x0a\x00\x00"
+        "\x04\x00\x14\x00\x00\x00\x00\x00\x00\x00",
+        20);
+    EXPECT_EQ(Inflated(*rgb), expected);
+
+    const COLORREF palette[] = {0x000000, 0x0000FF, 0x00FF00, 0x0000FF};
+    const std::uint8_t indices[] = {0x12, 0x30, 0x21, 0x00};  // 4 bits, 3 x 2, rows of 2 bytes
+    PixelBlock indexed;
+    indexed.rows = indices;
+    indexed.stride = 2;
+    indexed.width = 3;
+    indexed.height = 2;
+    indexed.bits_per_pixel = 4;
+    indexed.palette = palette;
+    std::shared_ptr<const PageImageStream> pal = CompressPixels(indexed);
+    ASSERT_TRUE(pal);
+    EXPECT_NE(pal->Entries().find("/Indexed /DeviceRGB 15 <000000FF000000FF00FF0000"),
+              std::string::npos);
+    EXPECT_EQ(pal->Entries().find("/Mask"), std::string::npos);
+    EXPECT_EQ(Inflated(*pal), std::string("\x00\x12\x30\x00\x21\x00", 6));
+
+    indexed.transparent = 0x00FF00;
+    pal = CompressPixels(indexed);
+    ASSERT_TRUE(pal);
+    EXPECT_NE(pal->Entries().find("/Mask [2 2]"), std::string::npos);
+
+    struct Refused {
+        const char* what;
+        PixelBlock block;
+    };
+    PixelBlock twoKeys = indexed;
+    twoKeys.transparent = 0x0000FF;  // entries 1 and 3: no one run
+    PixelBlock keyedColour = colour.View();
+    keyedColour.transparent = 0x000000;
+    const std::uint8_t alpha[6] = {};
+    PixelBlock withAlpha = colour.View();
+    withAlpha.alpha = alpha;
+    withAlpha.alpha_stride = 3;
+    for (const Refused& r : {Refused{"two keyed entries", twoKeys},
+                             Refused{"keyed colour", keyedColour}, Refused{"alpha", withAlpha}})
+        EXPECT_FALSE(CompressPixels(r.block)) << r.what;
 }
 
 }  // namespace

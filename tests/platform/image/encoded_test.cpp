@@ -1,5 +1,6 @@
-// A JPEG read from a file keeps the file's bytes beside its pixels, for a
-// printed page; turns keep them, every other change of the pixels drops them.
+// A JPEG or PNG read from a file keeps where the file's own bytes lie, for a
+// printed page, which reads them again (and only as they were); turns keep
+// them, every other change of the pixels drops them.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "decode_helpers.h"
+#include "platform/text/codecs.h"
 #include "temp_folder.h"
 
 using namespace image_fixtures;
@@ -50,8 +52,16 @@ std::string MadeJpeg(int components, bool progressive) {
     return bytes;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) {
-    return {s.begin(), s.end()};
+// What a page's document gets from the picture's stream.
+std::string Written(const platform::PageImageStream& stream, bool* ok = nullptr) {
+    std::string out;
+    const bool written = stream.Write([&out](const uint8_t* data, size_t size) {
+        out.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    });
+    if (ok)
+        *ok = written;
+    return out;
 }
 
 TEST(EncodedPicture, AJpegFileKeepsItsBytes) {
@@ -61,7 +71,10 @@ TEST(EncodedPicture, AJpegFileKeepsItsBytes) {
     CxImage image;
     ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
     ASSERT_TRUE(image.Encoded());
-    EXPECT_EQ(image.Encoded()->bytes, Bytes(jpeg));
+    ASSERT_TRUE(image.Encoded()->stream);
+    EXPECT_EQ(image.Encoded()->stream->Length(), jpeg.size());
+    EXPECT_EQ(Written(*image.Encoded()->stream), jpeg);
+    EXPECT_NE(image.Encoded()->stream->Entries().find("/DCTDecode"), std::string::npos);
     EXPECT_EQ(image.Encoded()->width, 6);
     EXPECT_EQ(image.Encoded()->height, 4);
     EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{});
@@ -96,7 +109,7 @@ TEST(EncodedPicture, OnlyFilesAPageTakesAsTheyAreAreKept) {
     }
 }
 
-TEST(EncodedPicture, TurnsKeepThemAndCountThemselves) {
+TEST(EncodedPicture, TurnsKeepThemAndTurnThePictureAsShown) {
     testing_support::TempFolder folder;
     folder.WriteBytes("cover.jpg", ColourJpeg(6, 4));
     CxImage image;
@@ -109,8 +122,9 @@ TEST(EncodedPicture, TurnsKeepThemAndCountThemselves) {
     for (const Case& c : cases) {
         ASSERT_TRUE(TurnImage(image, c.angle)) << c.angle;
         EXPECT_EQ(image.Encoded(), encoded) << c.angle;
-        EXPECT_EQ(image.EncodedLie().turns, c.turns) << c.angle;
-        EXPECT_FALSE(image.EncodedLie().mirrored);
+        EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{}) << c.angle;
+        EXPECT_EQ(image.Orientation().turns, c.turns) << c.angle;
+        EXPECT_FALSE(image.Orientation().mirrored);
     }
     EXPECT_EQ(ImagePixelWidth(image), 4);
 }
@@ -138,18 +152,112 @@ TEST(EncodedPicture, OtherChangesDropThem) {
     EXPECT_FALSE(ReadImageFile(image, folder.Path("broken.jpg"), 3));
     EXPECT_TRUE(image.Encoded());
 
-    // Another format keeps none.
+    // A PNG keeps its rows' place in its file.
     PngSpec desc;
     desc.width = 1, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_GRAY;
     desc.rows = {std::string(1, '\x10')};
     folder.WriteBytes("cover.png", Png(desc));
     ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4));
-    EXPECT_FALSE(image.Encoded());
+    ASSERT_TRUE(image.Encoded());
+    EXPECT_TRUE(image.Encoded()->stream);
+    EXPECT_FALSE(image.Encoded()->anySize);
 }
 
-// The reader stands an EXIF-turned photo upright; the kept bytes say how,
-// so that a page turns the coded picture the same way.
-TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
+// The page gets the bytes only as they were when the picture was read: a
+// file changed since or gone fails the page instead of printing another
+// picture.
+TEST(EncodedPicture, AChangedFileIsNeverPrinted) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int format;
+        size_t changed;  // the byte from the end that changes; 0: removed
+    } cases[] = {
+        {"JPEG changed", "cover.jpg", 3, 40},
+        {"JPEG removed", "cover.jpg", 3, 0},
+        {"PNG rows changed", "cover.png", 4, 17},  // IDAT's last byte, before its CRC and IEND
+        {"PNG removed", "cover.png", 4, 0},
+    };
+    PngSpec desc;
+    desc.width = 2, desc.height = 1, desc.colorType = PNG_COLOR_TYPE_RGB;
+    desc.rows = {std::string("\x10\x20\x30\x40\x50\x60", 6)};
+    const std::string png = Png(desc);
+    const std::string jpeg = ColourJpeg(6, 4);
+    for (const Case& c : cases) {
+        testing_support::TempFolder folder;
+        const std::string& bytes = c.format == 3 ? jpeg : png;
+        folder.WriteBytes(c.file, bytes);
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path(c.file), c.format)) << c.name;
+        ASSERT_TRUE(image.Encoded() && image.Encoded()->stream) << c.name;
+        bool ok = false;
+        Written(*image.Encoded()->stream, &ok);
+        EXPECT_TRUE(ok) << c.name;
+        EXPECT_TRUE(image.Encoded()->stream->Available()) << c.name;
+        const std::string path = platform::ToUtf8(folder.Path(c.file));
+        ASSERT_EQ(std::remove(path.c_str()), 0) << c.name;
+        if (c.changed != 0) {
+            std::string other = bytes;
+            other[other.size() - c.changed] ^= 0x01;
+            folder.WriteBytes(c.file, other);
+        }
+        Written(*image.Encoded()->stream, &ok);
+        EXPECT_FALSE(ok) << c.name;
+        // A page drawn now takes the pixels instead. (A file written again
+        // within the clock's grain may look the same until its bytes are
+        // read: Write() is the check that always holds.)
+        if (c.changed == 0) {
+            EXPECT_FALSE(image.Encoded()->stream->Available()) << c.name;
+        }
+    }
+}
+
+// A page takes a PNG's rows as they are only where they alone give the
+// picture: 8-bit grey, colour or palette, not interlaced, no transparency.
+TEST(EncodedPicture, OnlyPngRowsAPageTakesAsTheyAreAreKept) {
+    struct Case {
+        const char* name;
+        int colorType;
+        int bitDepth;
+        bool interlaced;
+        bool transparent;
+        bool kept;
+    } cases[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, false, false, true},
+        {"colour", PNG_COLOR_TYPE_RGB, 8, false, false, true},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, false, true},
+        {"interlaced", PNG_COLOR_TYPE_RGB, 8, true, false, false},
+        {"16-bit", PNG_COLOR_TYPE_RGB, 16, false, false, false},
+        {"4-bit palette", PNG_COLOR_TYPE_PALETTE, 4, false, false, false},
+        {"alpha", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false},
+        {"transparent grey", PNG_COLOR_TYPE_GRAY, 8, false, true, false},
+    };
+    testing_support::TempFolder folder;
+    for (const Case& c : cases) {
+        PngSpec desc;
+        desc.width = 3, desc.height = 2, desc.colorType = c.colorType, desc.bitDepth = c.bitDepth;
+        desc.interlaced = c.interlaced;
+        const int channels = c.colorType == PNG_COLOR_TYPE_RGB         ? 3
+                             : c.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                                                                       : 1;
+        if (c.colorType == PNG_COLOR_TYPE_PALETTE)
+            desc.palette = {{10, 20, 30}, {40, 50, 60}};
+        if (c.transparent)
+            desc.transparentGrey = 1;
+        const size_t rowBytes = (3 * channels * c.bitDepth + 7) / 8;
+        desc.rows = {std::string(rowBytes, '\x01'), std::string(rowBytes, '\x00')};
+        folder.WriteBytes("cover.png", Png(desc));
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4)) << c.name;
+        EXPECT_EQ(image.Encoded() != nullptr && image.Encoded()->stream != nullptr, c.kept)
+            << c.name;
+    }
+}
+
+// The reader keeps an EXIF-turned photo's rows as coded and shows the
+// picture as its orientation says, so that a page turns the coded picture
+// the same way and no turned copy is ever made.
+TEST(EncodedPicture, TheOrientationIsTheFilesOwn) {
     // 16 x 8 pixels in four quadrants of their own colour.
     constexpr int kW = 16, kH = 8;
     const Rgb quadrant[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
@@ -170,8 +278,11 @@ TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
         ASSERT_TRUE(image.Encoded()) << orientation;
         EXPECT_EQ(image.Encoded()->width, kW) << orientation;
         EXPECT_EQ(image.Encoded()->height, kH) << orientation;
-        const platform::EncodedOrientation lie = image.EncodedLie();
-        // Each quadrant's centre, taken through the lie, shows its colour.
+        EXPECT_EQ(image.EncodedLie(), platform::EncodedOrientation{}) << orientation;
+        EXPECT_EQ(image.Width(), kW) << orientation;
+        const platform::EncodedOrientation lie = image.Orientation();
+        // Each quadrant's centre, taken through the orientation, shows its
+        // colour in the picture as shown.
         for (int q = 0; q < 4; ++q) {
             double x = (q % 2) * kW / 2.0 + kW / 4.0;
             double y = (q / 2) * kH / 2.0 + kH / 4.0;
@@ -186,7 +297,7 @@ TEST(EncodedPicture, TheLieIsTheReadersOwnOrientation) {
             }
             ASSERT_EQ(ImagePixelWidth(image), static_cast<int>(w)) << orientation;
             const platform::PaletteColor c =
-                image.ColorAt(static_cast<int>(x), static_cast<int>(y));
+                image.ShownColorAt(static_cast<int>(x), static_cast<int>(y));
             EXPECT_TRUE(SameColor(c, quadrant[q], 40))
                 << "orientation " << orientation << " quadrant " << q;
         }

@@ -82,16 +82,34 @@ TEST(ImageOperations, TurnImageIsAQuarterClockwise) {
         ASSERT_EQ(ImagePixelWidth(image), 3);
         ASSERT_EQ(ImagePixelHeight(image), 5);
         EXPECT_EQ(ImageBitDepth(image), before.Depth());
-        // The bottom-left pixel becomes the top-left one, the top-left the top-right.
+        // The bottom-left pixel becomes the top-left one, the top-left the
+        // top-right; the rows themselves stay as they were.
+        EXPECT_EQ(image.Width(), 5);
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 3; ++x) {
                 const auto want = before.ColorAt(y, 2 - x);
-                const auto got = image.ColorAt(x, y);
+                const auto got = image.ShownColorAt(x, y);
                 EXPECT_TRUE(want.red == got.red && want.green == got.green && want.blue == got.blue)
                     << x << "," << y;
             }
         }
-        EXPECT_EQ(image.AlphaRow(0)[0], 9);
+        // What the kit makes of it is upright.
+        CxImage band;
+        ASSERT_TRUE(CutRowBand(image, 0, 0, 3, 5, band));
+        CxImage scaled;
+        ASSERT_TRUE(ScaleRowBand(image, 0, 5, 3, 5, scaled));
+        for (const CxImage* made : {&band, &scaled}) {
+            ASSERT_EQ(made->Width(), 3);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 3; ++x) {
+                    const auto want = before.ColorAt(y, 2 - x);
+                    const auto got = made->ColorAt(x, y);
+                    EXPECT_TRUE(want.red == got.red && want.green == got.green &&
+                                want.blue == got.blue)
+                        << x << "," << y;
+                }
+            EXPECT_EQ(made->AlphaRow(0)[0], 9);
+        }
 
         CxImage full = before;
         ASSERT_TRUE(TurnImage(full, 360.0));

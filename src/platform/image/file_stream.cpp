@@ -1,0 +1,298 @@
+#include "platform/image/file_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr size_t kPiece = 256 * 1024;
+// More chunks than this is no picture we print from its file.
+constexpr size_t kMaxChunks = 1u << 20;
+
+struct Chunk {
+    uint64_t offset = 0;  // of the data
+    uint32_t length = 0;
+    uint32_t crc = 0;
+};
+
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const Stamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+bool StampOf(int fd, Stamp& stamp) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return false;
+    stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return true;
+}
+
+uint32_t Big32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Byte ranges of a file, each with the CRC-32 of `prefix` and its bytes.
+class FileBytes final : public PageImageStream {
+  public:
+    FileBytes(std::string path, Stamp stamp, std::vector<Chunk> chunks, std::string prefix,
+              int width, int height, std::string entries)
+        : path_(std::move(path)),
+          stamp_(stamp),
+          chunks_(std::move(chunks)),
+          prefix_(std::move(prefix)),
+          width_(width),
+          height_(height),
+          entries_(std::move(entries)) {
+        for (const Chunk& c : chunks_)
+            length_ += c.length;
+    }
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    std::string Entries() const override { return entries_; }
+    uint64_t Length() const override { return length_; }
+
+    bool Available() const override {
+        struct stat st {};
+        if (stat(path_.c_str(), &st) != 0)
+            return false;
+        return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim} == stamp_;
+    }
+
+    bool Write(const Out& out) const override {
+        const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool ok = WriteFrom(fd, out);
+        close(fd);
+        return ok;
+    }
+
+  private:
+    bool WriteFrom(int fd, const Out& out) const {
+        Stamp now;
+        if (!StampOf(fd, now) || !(now == stamp_))
+            return false;
+        std::vector<uint8_t> piece(kPiece);
+        for (const Chunk& c : chunks_) {
+            uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(prefix_.data()),
+                              static_cast<uInt>(prefix_.size()));
+            uint64_t at = c.offset;
+            uint64_t left = c.length;
+            while (left > 0) {
+                const size_t want = static_cast<size_t>(std::min<uint64_t>(kPiece, left));
+                const ssize_t got = pread(fd, piece.data(), want, static_cast<off_t>(at));
+                if (got <= 0)
+                    return false;
+                crc = crc32(crc, piece.data(), static_cast<uInt>(got));
+                if (!out(piece.data(), static_cast<size_t>(got)))
+                    return false;
+                at += static_cast<uint64_t>(got);
+                left -= static_cast<uint64_t>(got);
+            }
+            // What was written is what was read, or the page fails.
+            if (static_cast<uint32_t>(crc) != c.crc)
+                return false;
+        }
+        return true;
+    }
+
+    std::string path_;
+    Stamp stamp_;
+    std::vector<Chunk> chunks_;
+    std::string prefix_;
+    int width_;
+    int height_;
+    std::string entries_;
+    uint64_t length_ = 0;
+};
+
+std::string Hex(uint8_t v) {
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[v >> 4], digits[v & 15]};
+}
+
+}  // namespace
+
+std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::string& path,
+                                                 const Image& decoded) {
+    if (!file || !decoded.HasPixels() || decoded.HasAlpha() || decoded.TransparentIndex() >= 0 ||
+        std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    Stamp stamp;
+    if (!StampOf(fileno(file), stamp))
+        return nullptr;
+    uint8_t head[8];
+    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::fread(head, 1, 8, file) != 8 || !std::equal(head, head + 8, kSignature))
+        return nullptr;
+    uint64_t at = 8;
+    std::vector<Chunk> chunks;
+    int width = 0, height = 0, depth = 0, colorType = -1, interlace = -1;
+    bool ended = false;
+    for (size_t n = 0; n < kMaxChunks && !ended; ++n) {
+        uint8_t h[8];
+        if (std::fread(h, 1, 8, file) != 8)
+            return nullptr;
+        const uint32_t length = Big32(h);
+        if (length > 0x7FFFFFFFu || at + 12 + length > static_cast<uint64_t>(stamp.size))
+            return nullptr;
+        const std::string type(reinterpret_cast<const char*>(h + 4), 4);
+        if (type == "IHDR") {
+            uint8_t d[13];
+            if (n != 0 || length != 13 || std::fread(d, 1, 13, file) != 13)
+                return nullptr;
+            width = static_cast<int>(Big32(d));
+            height = static_cast<int>(Big32(d + 4));
+            depth = d[8];
+            colorType = d[9];
+            interlace = d[12];
+        } else if (n == 0) {
+            return nullptr;
+        } else if (type == "tRNS") {
+            return nullptr;  // transparency: not these rows alone
+        } else if (type == "IDAT") {
+            if (!chunks.empty() && chunks.back().offset + chunks.back().length + 4 != at)
+                return nullptr;  // the rows' chunks follow one another
+            chunks.push_back({at + 8, length, 0});
+        } else if (type == "IEND") {
+            ended = true;
+        }
+        if (type != "IHDR" && std::fseek(file, static_cast<long>(at + 8 + length), SEEK_SET) != 0)
+            return nullptr;
+        uint8_t crc[4];
+        if (std::fread(crc, 1, 4, file) != 4)
+            return nullptr;
+        if (type == "IDAT")
+            chunks.back().crc = Big32(crc);
+        at += 12 + static_cast<uint64_t>(length);
+    }
+    if (!ended || chunks.empty() || depth != 8 || interlace != 0 || width != decoded.Width() ||
+        height != decoded.Height())
+        return nullptr;
+    const std::string predictor = " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors ";
+    const std::string rest = " /BitsPerComponent 8 /Columns " + std::to_string(width) + " >>";
+    std::string entries;
+    switch (colorType) {
+        case 0:  // grey: the decoded picture's palette is the ramp
+            if (decoded.Depth() != 8)
+                return nullptr;
+            entries = "/ColorSpace /DeviceGray /BitsPerComponent 8" + predictor + "1" + rest;
+            break;
+        case 2:
+            if (decoded.Depth() != 24)
+                return nullptr;
+            entries = "/ColorSpace /DeviceRGB /BitsPerComponent 8" + predictor + "3" + rest;
+            break;
+        case 3: {
+            if (decoded.Depth() != 8)
+                return nullptr;
+            std::string lookup;
+            for (int i = 0; i < 256; ++i) {
+                const PaletteColor c = i < static_cast<int>(decoded.Palette().size())
+                                           ? decoded.Palette()[i]
+                                           : PaletteColor{};
+                lookup += Hex(c.red) + Hex(c.green) + Hex(c.blue);
+            }
+            entries = "/ColorSpace [/Indexed /DeviceRGB 255 <" + lookup + ">] /BitsPerComponent 8" +
+                      predictor + "1" + rest;
+            break;
+        }
+        default:
+            return nullptr;
+    }
+    return std::make_shared<FileBytes>(path, stamp, std::move(chunks), "IDAT", width, height,
+                                       std::move(entries));
+}
+
+namespace {
+
+// The number of colour components of the JPEG's frame when a page may carry
+// it as it is, else 0; `head` is the start of the file.
+int PassableComponents(const std::vector<uint8_t>& b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8)
+        return 0;
+    size_t i = 2;  // after the start-of-image marker
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF)
+            return 0;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        const size_t length = (size_t{b[i + 2]} << 8) | b[i + 3];
+        if (length < 2)
+            return 0;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (marker > 0xC2 || length < 8 || i + 9 >= b.size() || b[i + 4] != 8)
+                return 0;
+            const int components = b[i + 9];
+            return components == 1 || components == 3 ? components : 0;
+        }
+        if (marker == 0xDA)  // a scan before any frame
+            return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
+// The segments before the frame header are read from at most this much of
+// the file's start (EXIF, colour profiles and the like).
+constexpr size_t kMaxJpegHead = 1u << 20;
+
+}  // namespace
+
+std::shared_ptr<const PageImageStream> JpegFileOf(std::FILE* file, const std::string& path,
+                                                  const Image& decoded) {
+    if (!file || !decoded.HasPixels())
+        return nullptr;
+    const int fd = fileno(file);
+    Stamp stamp;
+    if (!StampOf(fd, stamp) || stamp.size <= 0)
+        return nullptr;
+    std::vector<uint8_t> head(std::min<size_t>(kMaxJpegHead, static_cast<size_t>(stamp.size)));
+    if (pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
+        return nullptr;
+    const int components = PassableComponents(head);
+    if (components == 0 || (components == 1) != (decoded.Depth() == 8))
+        return nullptr;
+    // The whole file, as it is now, is what the page will carry.
+    uLong crc = crc32(0, nullptr, 0);
+    std::vector<uint8_t> piece(kPiece);
+    for (uint64_t at = 0; at < static_cast<uint64_t>(stamp.size);) {
+        const ssize_t got = pread(fd, piece.data(), piece.size(), static_cast<off_t>(at));
+        if (got <= 0)
+            return nullptr;
+        crc = crc32(crc, piece.data(), static_cast<uInt>(got));
+        at += static_cast<uint64_t>(got);
+    }
+    Stamp after;
+    if (!StampOf(fd, after) || !(after == stamp))
+        return nullptr;
+    std::vector<Chunk> whole{{0, static_cast<uint32_t>(stamp.size), static_cast<uint32_t>(crc)}};
+    if (static_cast<uint64_t>(stamp.size) > 0xFFFFFFFFu)
+        return nullptr;
+    return std::make_shared<FileBytes>(
+        path, stamp, std::move(whole), "", decoded.Width(), decoded.Height(),
+        std::string(components == 1 ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB") +
+            " /BitsPerComponent 8 /Filter /DCTDecode");
+}
+
+}  // namespace platform
