@@ -20,8 +20,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Plakato developers <${PLAKATO_CONTACT_M
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the program draws with, and the fonts for the scripts of its
-# translations; pkexec lets Brisko2 update the installation.
+# translations (the faces the Japanese, Chinese, Arabic and Vietnamese
+# windows are drawn with, then Noto for any other letter); pkexec lets
+# Brisko2 update the installation.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-open-sans, fonts-liberation, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, pkexec, cups")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-morisawa-bizud-gothic, fonts-arphic-uming, fonts-freefont-ttf, fonts-croscore, fonts-noto-core, fonts-noto-cjk, pkexec, cups")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${PLAKATO_PRODUCT_WEB_HOST}/")
 include(CPack)

@@ -56,3 +56,8 @@ const std::array<const wchar_t*, kLanguageCount> LanguageFlagImages = {
     L"IDP_FLAG_LATVIA",  L"IDP_FLAG_CHINA",       L"IDP_FLAG_JAPAN",    L"IDP_FLAG_CATALAN",
     L"IDP_FLAG_ARABIC",  L"IDP_FLAG_VIETNAM",     L"IDP_FLAG_SLOVAKIA",
 };
+
+const std::array<const char*, kLanguageCount> LanguageTags = {
+    "en", "nl", "es", "fi", "sv", "fr", "de", "it",    "da", "ru", "pt", "et", "pl", "pt-BR",
+    "nb", "el", "tr", "cs", "ro", "hu", "lv", "zh-CN", "ja", "ca", "ar", "vi", "sk",
+};

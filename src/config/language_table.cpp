@@ -6,6 +6,7 @@
 #include "config/text_file.h"
 #include "platform/text/format.h"
 #include "platform/text/text_edit.h"
+#include "platform/text/text_language.h"
 
 namespace {
 
@@ -104,8 +105,11 @@ void CLanguageTable::SetLanguage(int index) {
         index = 0;
     }
     const bool loaded = index == 0 || LoadLanguageFile(index);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_currentLanguage = loaded ? index : 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_currentLanguage = loaded ? index : 0;
+    }
+    platform::SetTextLanguage(LanguageTags[static_cast<size_t>(loaded ? index : 0)]);
 }
 
 bool CLanguageTable::LoadLanguageFile(int index) {

@@ -18,6 +18,8 @@ constexpr int kLanguageCount = 27;
 extern const std::array<const wchar_t*, kLanguageCount> LanguageNames;
 extern const std::array<const wchar_t*, kLanguageCount> LanguageNativeNames;
 extern const std::array<const wchar_t*, kLanguageCount> LanguageFlagImages;
+// By language number: the language's tag, for drawing its script.
+extern const std::array<const char*, kLanguageCount> LanguageTags;
 
 class CLanguageTable {
   public:

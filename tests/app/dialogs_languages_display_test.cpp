@@ -567,10 +567,6 @@ std::vector<std::string> CheckFileDialog(const testing_support::TempFolder& fold
     return user.faults;
 }
 
-// The translations whose long texts are still to be shortened: their
-// misfits are listed, not failed. Every other language must fit.
-const std::vector<int> kNotYetShortened = {21, 22, 24, 25};
-
 // A template whose guides give the editor's longest list texts in inches.
 CoverTemplate GuidedTemplate() {
     CoverTemplate t;
@@ -696,12 +692,6 @@ TEST(WindowsInLanguages, EveryTextFitsOnTheDisplayInEveryLanguage) {
             const std::string path =
                 picture ? (kShots / (std::string(kind.name) + "-" + name + ".png")).string() : "";
             for (const std::string& fault : kind.check(path)) {
-                if (std::find(kNotYetShortened.begin(), kNotYetShortened.end(), language) !=
-                    kNotYetShortened.end()) {
-                    std::cout << "to shorten: " << name << ", " << kind.name << ": " << fault
-                              << "\n";
-                    continue;
-                }
                 ADD_FAILURE() << name << ", " << kind.name << ": " << fault;
             }
         }

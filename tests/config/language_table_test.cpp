@@ -10,6 +10,7 @@
 #include "config/folders.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
+#include "platform/text/text_language.h"
 #include "tests/platform/files/temp_folder.h"
 
 namespace {
@@ -202,6 +203,32 @@ TEST_F(Languages, FallingBackToEnglish) {
     table.SetLanguage(6);
     EXPECT_EQ(table.GetText(1502), L"OK");
     EXPECT_EQ(table.GetText(1503), L"Abbrechen");
+}
+
+// Drawing learns the chosen language's tag, for its script's faces; a
+// language that could not be read is English there too.
+TEST_F(Languages, TheTextLanguageFollowsTheChosenLanguage) {
+    WriteUtf16("Japanese", L"1502=OK\r\n");
+    WriteUtf16("Chinese", L"1502=OK\r\n");
+    WriteUtf16("Arabic", L"1502=OK\r\n");
+    WriteUtf16("Vietnamese", L"1502=OK\r\n");
+    WriteLatin1("German", "1502=OK\r\n");
+    struct Case {
+        int index;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {22, "ja"}, {21, "zh-CN"}, {24, "ar"}, {25, "vi"},
+        {6, "de"},  {0, "en"},     {3, "en"},  {-1, "en"},
+    };
+    for (const Case& c : cases) {
+        table.SetLanguage(24);
+        table.SetLanguage(c.index);
+        EXPECT_EQ(platform::TextLanguage(), c.tag) << c.index;
+    }
+    std::vector<std::string> tags(LanguageTags.begin(), LanguageTags.end());
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end()) << "a tag twice";
 }
 
 TEST_F(Languages, WindowTexts) {

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/file_dialog/extended_file_dialog.h"
 #include "app/file_dialog/file_dialog_chooser.h"
 #include "platform/files/native_path.h"
 #include "platform/gfx/device_context.h"
+#include "platform/gfx/font.h"
 #include "platform/text/codecs.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/notify.h"
@@ -123,20 +125,29 @@ GdkRectangle WorkArea(GtkWidget* window) {
 // its check box none of the theme's minimum sizes, so that it keeps to its
 // 10 units' height as the dialogs' check boxes do.
 void UseTemplateFont() {
-    static GtkCssProvider* provider = [] {
-        GtkCssProvider* css = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(
-            css,
-            "#plakato-file-panel, #plakato-file-panel * { font: 8pt \"DejaVu Sans\"; }"
-            " #plakato-file-panel checkbutton { padding: 0; min-height: 0; }"
-            " #plakato-file-panel check { min-width: 12px; min-height: 12px;"
-            " margin: 0 4px 0 0; padding: 0; }",
-            -1, nullptr);
-        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+    static GtkCssProvider* css = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                                  GTK_STYLE_PROVIDER(provider),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return css;
+        return provider;
     }();
-    (void)provider;
+    // The language may have changed since the last dialog: its script's
+    // face follows the stand-in.
+    std::string families;
+    for (const std::string& family : platform::Font::FromPointSize(80, L"DejaVu Sans").families()) {
+        families += (families.empty() ? "\"" : ", \"") + family + "\"";
+    }
+    const std::string style = "#plakato-file-panel, #plakato-file-panel * { font: 8pt " + families +
+                              "; }"
+                              " #plakato-file-panel checkbutton { padding: 0; min-height: 0; }"
+                              " #plakato-file-panel check { min-width: 12px; min-height: 12px;"
+                              " margin: 0 4px 0 0; padding: 0; }";
+    GError* error = nullptr;
+    if (!gtk_css_provider_load_from_data(css, style.c_str(), -1, &error)) {
+        g_warning("file panel style: %s", error ? error->message : "?");
+    }
+    g_clear_error(&error);
 }
 
 GtkWidget* GtkChooser::BuildPanel() {

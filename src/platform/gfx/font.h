@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,12 @@ class Font {
     const std::string& family() const { return family_; }
     int weight() const { return weight_; }
     int pixel_height() const { return pixel_height_; }
+
+    // The faces a text in this font is drawn with, in order: the family,
+    // then the face for the script of the text language (TextLanguage())
+    // that the family lacks, if that language has one. Fontconfig's own
+    // fall-back follows for anything else.
+    std::vector<std::string> families() const;
 
     friend bool operator==(const Font&, const Font&) = default;
 

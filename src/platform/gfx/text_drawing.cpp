@@ -63,7 +63,11 @@ PangoLayout* MakeLayout(cairo_t* cr, const Font& font, const LayoutText& text) {
     pango_layout_context_changed(layout);
 
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, font.family().c_str());
+    std::string families;
+    for (const std::string& family : font.families()) {
+        families += (families.empty() ? "" : ",") + family;
+    }
+    pango_font_description_set_family(desc, families.c_str());
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(font.weight()));
     pango_font_description_set_absolute_size(desc, font.pixel_height() * PANGO_SCALE);
     pango_layout_set_font_description(layout, desc);

@@ -149,8 +149,12 @@ void StandardControl::SyncNative() {
 
     // The dialog font, and no minimum sizes of the theme's own: the widget
     // takes the template's rectangle.
-    std::string style = "* { font-family: \"" + font_.family() +
-                        "\"; font-weight: " + std::to_string(font_.weight()) +
+    std::string families;
+    for (const std::string& family : font_.families()) {
+        families += (families.empty() ? "\"" : ", \"") + family + "\"";
+    }
+    std::string style = "* { font-family: " + families +
+                        "; font-weight: " + std::to_string(font_.weight()) +
                         "; font-size: " + std::to_string(font_.pixel_height()) +
                         "px; }"
                         " button { min-height: 0; min-width: 0; padding: 0; }"

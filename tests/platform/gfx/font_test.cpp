@@ -4,7 +4,9 @@
 #include <set>
 #include <string>
 
+#include "platform/gfx/device_context.h"
 #include "platform/gfx/font.h"
+#include "platform/text/text_language.h"
 
 namespace platform {
 namespace {
@@ -58,6 +60,69 @@ TEST(Font, WindowsFacesMapToInstalledOnes) {
     EXPECT_EQ(Font().pixel_height(), Font::FromPointSize(80, L"MS Shell Dlg").pixel_height());
 }
 
+// The text language's tag (its first part, in any case) chooses the face
+// for its script; other languages leave the letters to fontconfig.
+TEST(Font, TheTextLanguageAddsTheFaceOfItsScript) {
+    struct Case {
+        const char* tag;
+        std::vector<std::string> families;
+    };
+    const Case cases[] = {
+        {"", {"Liberation Sans"}},
+        {"en", {"Liberation Sans"}},
+        {"de", {"Liberation Sans"}},
+        {"ja", {"Liberation Sans", "BIZ UDPGothic"}},
+        {"JA", {"Liberation Sans", "BIZ UDPGothic"}},
+        {"zh-CN", {"Liberation Sans", "AR PL UMing CN"}},
+        {"zh", {"Liberation Sans", "AR PL UMing CN"}},
+        {"ar", {"Liberation Sans", "FreeSerif"}},
+        {"vi", {"Liberation Sans", "Arimo"}},
+        {"jav", {"Liberation Sans"}},
+        {"j", {"Liberation Sans"}},
+        {"-ja", {"Liberation Sans"}},
+    };
+    for (const Case& c : cases) {
+        SetTextLanguage(c.tag);
+        EXPECT_EQ(Font().families(), c.families) << c.tag;
+    }
+    SetTextLanguage("ja");
+    EXPECT_EQ(Font::FromPointSize(90, L"Segoe UI").families(),
+              (std::vector<std::string>{"Open Sans", "BIZ UDPGothic"}));
+    SetTextLanguage("");
+}
+
+// The windows were laid out for the stand-ins' lines: a text of each
+// script's language, drawn with that language's faces, needs no taller a
+// line than the stand-in's own, in the dialog font and in the sizes of our
+// controls.
+TEST(Font, ScriptFacesKeepTheLinesOfTheStandIns) {
+    struct Case {
+        const char* tag;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"ja", L"\u540D\u524D: \u30D7\u30EA\u30F3\u30BF\u30FC\u306E\u7528\u7D19"},
+        {"zh-CN", L"\u540D\u79F0: \u6253\u5370\u673A\u7EB8\u5F20\u6765\u6E90"},
+        {"ar", L"\u0627\u0644\u0643\u0639\u0628 \u0627\u0644\u0623\u0635\u0644\u064A:"},
+        {"vi", L"\u0110\u1ED9 r\u1ED9ng g\u00E1y g\u1ED1c: Th\u00EAm \u0111\u01B0\u1EDDng"},
+    };
+    DeviceContext dc = DeviceContext::CreateMemory(1, 1);
+    for (const Case& c : cases) {
+        for (const auto& [tenths, face] :
+             {std::pair{80, L"MS Shell Dlg"}, std::pair{90, L"Segoe UI"},
+              std::pair{120, L"Segoe UI"}, std::pair{220, L"Segoe UI Light"}}) {
+            const Font font = Font::FromPointSize(tenths, face, 96);
+            SetTextLanguage("en");
+            dc.SelectFont(font);
+            const int standIn = dc.GetTextExtent(L"Name: Hole Size").height;
+            SetTextLanguage(c.tag);
+            dc.SelectFont(font);
+            EXPECT_LE(dc.GetTextExtent(c.text).height, standIn) << c.tag << " " << tenths;
+        }
+    }
+    SetTextLanguage("");
+}
+
 TEST(Font, MappedFamiliesAreInstalled) {
     PangoFontFamily** families = nullptr;
     int count = 0;
@@ -67,7 +132,8 @@ TEST(Font, MappedFamiliesAreInstalled) {
         installed.insert(pango_font_family_get_name(families[i]));
     }
     g_free(families);
-    for (const char* family : {"Open Sans", "Liberation Sans", "DejaVu Sans Mono"}) {
+    for (const char* family : {"Open Sans", "Liberation Sans", "DejaVu Sans Mono", "Arimo",
+                               "BIZ UDPGothic", "AR PL UMing CN", "FreeSerif"}) {
         EXPECT_TRUE(installed.count(family)) << family;
     }
 }
