@@ -1,6 +1,7 @@
 // Produces one A4 page with a 24-megapixel cover at 600, 1200 and 1440 x 720
-// dpi, from a JPEG as a plain cover, turned a quarter, as a disc label and
-// with its spine transformed, and from a PNG as a plain cover, each in a
+// dpi, from a JPEG as a plain cover, turned a quarter (by the program, and
+// by the file's EXIF orientation 6), as a disc label and with its spine
+// transformed, and from a PNG as a plain cover, each in a
 // process of its own (read the picture, lay out, draw, write the PDF),
 // beside glabels-3-batch printing a CD label of the same pictures to PDF in
 // the same run; prints the times, the peak memory, the PDF's size and the
@@ -170,10 +171,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     const std::string jpeg = folder + "/cover.jpg";
     const std::string png = folder + "/cover.png";
+    const std::string phone = folder + "/cover-exif6.jpg";
     if (!std::filesystem::exists(jpeg) && !image_bench::WriteJpeg(jpeg, kWidth, kHeight)) {
         return 1;
     }
     if (!std::filesystem::exists(png) && !image_bench::WritePng(png, kWidth, kHeight)) {
+        return 1;
+    }
+    if (!std::filesystem::exists(phone) && !image_bench::WriteOrientedCopy(jpeg, phone, '\x06')) {
         return 1;
     }
     const double decodedKb = static_cast<double>(kWidth) * kHeight * 3 / 1024;
@@ -211,8 +216,8 @@ int main(int argc, char** argv) {
         const std::string* picture;
         const char* format;
     } cases[] = {
-        {"plain", &jpeg, "JPEG"}, {"turned", &jpeg, "JPEG"}, {"label", &jpeg, "JPEG"},
-        {"spine", &jpeg, "JPEG"}, {"plain", &png, "PNG"},
+        {"plain", &jpeg, "JPEG"}, {"turned", &jpeg, "JPEG"}, {"exif6", &phone, "JPEG"},
+        {"label", &jpeg, "JPEG"}, {"spine", &jpeg, "JPEG"},  {"plain", &png, "PNG"},
     };
     // 1440 x 720 prints on square dots of 1440.
     const std::pair<int, const char*> resolutions[] = {
@@ -234,8 +239,8 @@ int main(int argc, char** argv) {
                 std::printf(" %7s", "-");
             }
             const long pdfKb = FileKb(pdf);
-            if (*c.picture == jpeg)
-                std::printf(" %9ld %+8ld KB\n", pdfKb, pdfKb - jpegKb);
+            if (*c.picture != png)
+                std::printf(" %9ld %+8ld KB\n", pdfKb, pdfKb - FileKb(*c.picture));
             else
                 std::printf(" %9ld %8.2f x\n", pdfKb, static_cast<double>(pdfKb) / pngKb);
         }
