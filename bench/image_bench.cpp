@@ -35,37 +35,6 @@ bool Load(const std::string& path, int format) {
     return ReadImageFile(image, std::filesystem::path(path).wstring(), format);
 }
 
-// The JPEG as a phone writes it: an EXIF block saying the picture needs
-// the given orientation (6: a quarter turn clockwise), which the reader applies.
-bool WriteTurnedCopy(const std::string& from, const std::string& to, char orientation) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) {
-        return false;
-    }
-    std::string bytes;
-    char chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-        bytes.append(chunk, n);
-    }
-    std::fclose(in);
-    std::string exif(
-        "\xFF\xE1\x00\x22"
-        "Exif\0\0"
-        "II\x2A\0\x08\0\0\0"
-        "\x01\0"
-        "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"
-        "\0\0\0\0",
-        36);
-    exif[28] = orientation;
-    bytes.insert(2, exif);
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
-}
-
 bool LoadAndScale(const std::string& path, int format) {
     CxImage image;
     return ReadImageFile(image, std::filesystem::path(path).wstring(), format) &&
@@ -116,7 +85,7 @@ int main(int argc, char** argv) {
     for (const auto& [orientation, name] :
          {std::pair{'\x06', "ReadImageFile, EXIF 6"}, std::pair{'\x03', "ReadImageFile, EXIF 3"}}) {
         const std::string turned = folder + "/phone.jpg";
-        if (!WriteTurnedCopy(jpeg, turned, orientation)) {
+        if (!image_bench::WriteOrientedCopy(jpeg, turned, orientation)) {
             return 1;
         }
         const double ours = BestOf([&] { return Load(turned, 3); });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace image_bench {
@@ -77,6 +78,45 @@ bool WritePng(const std::string& path, int width, int height) {
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+bool WriteOrientedCopy(const std::string& from, const std::string& to, char orientation) {
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) {
+        return false;
+    }
+    std::string bytes;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
+        bytes.append(chunk, n);
+    }
+    const bool read = !std::ferror(in);
+    std::fclose(in);
+    if (!read || bytes.size() < 2) {
+        return false;
+    }
+    // APP1 "Exif", a little-endian TIFF header and one entry: tag 0x0112.
+    std::string exif(
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0"
+        "II\x2A\0\x08\0\0\0"
+        "\x01\0"
+        "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"
+        "\0\0\0\0",
+        36);
+    exif[28] = orientation;
+    bytes.insert(2, exif);
+    const std::string part = to + ".part";
+    std::FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written || std::rename(part.c_str(), to.c_str()) != 0) {
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace image_bench

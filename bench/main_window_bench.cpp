@@ -17,6 +17,7 @@
 #include "app/main_window/main_dialog.h"
 #include "app/plakato_app.h"
 #include "config/options.h"
+#include "config/settings.h"
 #include "controls/scale.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/offscreen_host.h"
@@ -71,45 +72,83 @@ int FirstPaintChild(int argc, char** argv) {
     platform::InitGtkForCairo(&argc, &argv);
     platform::GtkHost host;
     platform::InstallResourceImages();
+    // The start without the update check: it would ask the network, and an
+    // offline machine's quick failure would put its message box in the way.
+    SetLoadedSettingsText(L"[Options]\r\nCheckForUpdates = 0\r\n");
     g_timeout_add(1, WatchForFirstPaint, nullptr);
     theApp.InitInstance();
     return 1;  // the window closed before it was painted
 }
 
-void BenchFirstPaint(const char* self) {
-    std::vector<double> runs;
-    for (int i = 0; i < 7; ++i) {
-        int out[2];
-        if (pipe(out) != 0) {
-            std::perror("pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char* args[] = {const_cast<char*>(self), const_cast<char*>("--first-paint"), nullptr};
-        const double started = NowMs();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0) {
-            std::perror("posix_spawn");
-            return;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char text[64] = {};
-        ssize_t n = read(out[0], text, sizeof text - 1);
+// In a child: the floor any GTK program of ours pays on this display, the
+// same libraries loaded and GTK started the same way, then one window with
+// one line of text.
+int BareFirstPaintChild(int argc, char** argv) {
+    platform::InitGtkForCairo(&argc, &argv);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+    gtk_container_add(GTK_CONTAINER(window), gtk_label_new("Plakato"));
+    gtk_widget_show_all(window);
+    g_timeout_add(1, WatchForFirstPaint, nullptr);
+    gtk_main();
+    return 1;
+}
+
+// One start of `mode`, in milliseconds to its first painted window; a
+// negative value when the child painted nothing.
+double StartToFirstPaint(const char* self, const char* mode) {
+    int out[2];
+    if (pipe(out) != 0) {
+        std::perror("pipe");
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* args[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
+    const double started = NowMs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
         close(out[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (n <= 0) {
-            std::fprintf(stderr, "the child painted no window (is DISPLAY set?)\n");
+        std::fprintf(stderr, "posix_spawn: %s\n", std::strerror(spawned));
+        return -1;
+    }
+    char text[64] = {};
+    const ssize_t n = read(out[0], text, sizeof text - 1);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (n <= 0) {
+        std::fprintf(stderr, "the child painted no window (is DISPLAY set?)\n");
+        return -1;
+    }
+    return std::strtod(text, nullptr) - started;
+}
+
+// Plakato's start and the bare window's by turns, so that a change in the
+// machine's load falls on both alike.
+void BenchFirstPaint(const char* self) {
+    std::vector<double> ours;
+    std::vector<double> bare;
+    for (int i = 0; i < 7; ++i) {
+        const double a = StartToFirstPaint(self, "--first-paint");
+        const double b = StartToFirstPaint(self, "--bare-first-paint");
+        if (a < 0 || b < 0) {
             return;
         }
-        runs.push_back(std::strtod(text, nullptr) - started);
+        ours.push_back(a);
+        bare.push_back(b);
     }
     std::printf("start to first painted main window: median %.1f ms, best %.1f ms (goal < 250)\n",
-                Median(runs), *std::min_element(runs.begin(), runs.end()));
+                Median(ours), *std::min_element(ours.begin(), ours.end()));
+    std::printf(
+        "start to first painted bare GTK window (one label), by turns with it: median %.1f ms, "
+        "best %.1f ms\n",
+        Median(bare), *std::min_element(bare.begin(), bare.end()));
 }
 
 void BenchCanvasRepaint() {
@@ -166,6 +205,9 @@ void BenchCanvasRepaint() {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--first-paint") == 0) {
         return FirstPaintChild(argc, argv);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--bare-first-paint") == 0) {
+        return BareFirstPaintChild(argc, argv);
     }
     BenchCanvasRepaint();
     if (std::getenv("DISPLAY")) {

@@ -1,17 +1,18 @@
 // Produces one A4 page with a 24-megapixel cover at 600, 1200 and 1440 x 720
-// dpi, from a JPEG as a plain cover, turned a quarter, as a disc label and
-// with its spine transformed, and from a PNG as a plain cover, each in a
-// process of its own (read the picture, lay out, draw, write the PDF),
-// beside glabels-3-batch printing a CD label of the same pictures to PDF in
-// the same run; prints the times, the peak memory, the PDF's size and the
-// ratios. Run by hand:  print_bench [folder]
+// dpi, from a JPEG as a plain cover, turned a quarter (by the program, and
+// by the file's EXIF orientation 6), as a disc label and with its spine
+// transformed, and from a PNG as a plain cover, each in a process of its
+// own (read the picture, lay out, draw, write the PDF), beside
+// glabels-3-batch printing a CD label of the same pictures to PDF in the
+// same run, before the pages and after them; prints the times, the peak
+// memory, the PDF's size and the ratios. Run by hand:  print_bench [folder]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -170,10 +171,14 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     const std::string jpeg = folder + "/cover.jpg";
     const std::string png = folder + "/cover.png";
+    const std::string phone = folder + "/cover-exif6.jpg";
     if (!std::filesystem::exists(jpeg) && !image_bench::WriteJpeg(jpeg, kWidth, kHeight)) {
         return 1;
     }
     if (!std::filesystem::exists(png) && !image_bench::WritePng(png, kWidth, kHeight)) {
+        return 1;
+    }
+    if (!std::filesystem::exists(phone) && !image_bench::WriteOrientedCopy(jpeg, phone, '\x06')) {
         return 1;
     }
     const double decodedKb = static_cast<double>(kWidth) * kHeight * 3 / 1024;
@@ -185,21 +190,28 @@ int main(int argc, char** argv) {
         kWidth, kHeight, jpegKb, FileKb(png), folder.c_str(), kRuns);
     std::printf("decoded picture: %.0f KB\n\n", decodedKb);
 
+    // The peer runs before our pages and again after them, and its best
+    // time counts: the machine's load drifting over the run then weighs on
+    // the ratios less.
     const bool peer = std::filesystem::exists(kGlabels);
-    Measure glabelsJpeg;
-    Measure glabelsPng;
-    if (peer) {
-        for (const auto& [picture, measure, name] :
-             {std::tuple{jpeg, &glabelsJpeg, "JPEG"}, std::tuple{png, &glabelsPng, "PNG"}}) {
-            const std::string document = folder + "/cd-label-" + name + ".glabels";
-            if (!WriteGlabelsDocument(document, picture)) {
-                return 1;
-            }
-            *measure = Measured({kGlabels, "-o", folder + "/glabels.pdf", document});
-            std::printf("glabels-3-batch CD label, %-4s %8.0f ms  peak %7ld KB (%.2f x picture)\n",
-                        name, measure->seconds * 1e3, measure->peakKb, measure->peakKb / decodedKb);
+    const std::string glabelsJpeg = folder + "/cd-label-JPEG.glabels";
+    const std::string glabelsPng = folder + "/cd-label-PNG.glabels";
+    Measure peerJpeg;
+    Measure peerPng;
+    auto measurePeer = [&]() {
+        for (const auto& [document, measure] :
+             {std::pair{glabelsJpeg, &peerJpeg}, std::pair{glabelsPng, &peerPng}}) {
+            const Measure m = Measured({kGlabels, "-o", folder + "/glabels.pdf", document});
+            if (measure->seconds == 0 || m.seconds < measure->seconds)
+                measure->seconds = m.seconds;
+            measure->peakKb = std::max(measure->peakKb, m.peakKb);
         }
-        std::printf("\n");
+    };
+    if (peer) {
+        if (!WriteGlabelsDocument(glabelsJpeg, jpeg) || !WriteGlabelsDocument(glabelsPng, png)) {
+            return 1;
+        }
+        measurePeer();
     } else {
         std::printf(
             "glabels-3-batch is not installed (Debian package glabels): "
@@ -211,34 +223,54 @@ int main(int argc, char** argv) {
         const std::string* picture;
         const char* format;
     } cases[] = {
-        {"plain", &jpeg, "JPEG"}, {"turned", &jpeg, "JPEG"}, {"label", &jpeg, "JPEG"},
-        {"spine", &jpeg, "JPEG"}, {"plain", &png, "PNG"},
+        {"plain", &jpeg, "JPEG"}, {"turned", &jpeg, "JPEG"}, {"exif6", &phone, "JPEG"},
+        {"label", &jpeg, "JPEG"}, {"spine", &jpeg, "JPEG"},  {"plain", &png, "PNG"},
     };
     // 1440 x 720 prints on square dots of 1440.
     const std::pair<int, const char*> resolutions[] = {
         {600, "600"}, {1200, "1200"}, {1440, "1440x720"}};
-    std::printf("%-6s %-6s %-8s %9s %10s %8s %7s %9s %9s\n", "format", "cover", "dpi", "time",
-                "peak KB", "x pict.", "x glab.", "PDF KB", "PDF-file");
+    struct Row {
+        const Case* c;
+        const char* dpi;
+        Measure ours;
+        long pdfKb;
+    };
+    std::vector<Row> rows;
     for (const Case& c : cases) {
         for (const auto& [dpi, name] : resolutions) {
             const std::string pdf =
                 folder + "/plakato-" + c.format + "-" + c.kind + "-" + name + ".pdf";
-            Measure ours = Measured(
+            const Measure ours = Measured(
                 {"/proc/self/exe", "--page", std::to_string(dpi), c.kind, *c.picture, pdf});
-            const Measure& glabels = *c.picture == png ? glabelsPng : glabelsJpeg;
-            std::printf("%-6s %-6s %-8s %6.0f ms %10ld %8.2f", c.format, c.kind, name,
-                        ours.seconds * 1e3, ours.peakKb, ours.peakKb / decodedKb);
-            if (peer) {
-                std::printf(" %7.2f", ours.seconds / glabels.seconds);
-            } else {
-                std::printf(" %7s", "-");
-            }
-            const long pdfKb = FileKb(pdf);
-            if (*c.picture == jpeg)
-                std::printf(" %9ld %+8ld KB\n", pdfKb, pdfKb - jpegKb);
-            else
-                std::printf(" %9ld %8.2f x\n", pdfKb, static_cast<double>(pdfKb) / pngKb);
+            rows.push_back({&c, name, ours, FileKb(pdf)});
         }
+    }
+    if (peer) {
+        measurePeer();
+        for (const auto& [name, measure] :
+             {std::pair{"JPEG", &peerJpeg}, std::pair{"PNG", &peerPng}}) {
+            std::printf("glabels-3-batch CD label, %-4s %8.0f ms  peak %7ld KB (%.2f x picture)\n",
+                        name, measure->seconds * 1e3, measure->peakKb, measure->peakKb / decodedKb);
+        }
+        std::printf("\n");
+    }
+
+    std::printf("%-6s %-6s %-8s %9s %10s %8s %7s %9s %9s\n", "format", "cover", "dpi", "time",
+                "peak KB", "x pict.", "x glab.", "PDF KB", "PDF-file");
+    for (const Row& r : rows) {
+        const Case& c = *r.c;
+        const Measure& glabels = *c.picture == png ? peerPng : peerJpeg;
+        std::printf("%-6s %-6s %-8s %6.0f ms %10ld %8.2f", c.format, c.kind, r.dpi,
+                    r.ours.seconds * 1e3, r.ours.peakKb, r.ours.peakKb / decodedKb);
+        if (peer) {
+            std::printf(" %7.2f", r.ours.seconds / glabels.seconds);
+        } else {
+            std::printf(" %7s", "-");
+        }
+        if (*c.picture != png)
+            std::printf(" %9ld %+8ld KB\n", r.pdfKb, r.pdfKb - FileKb(*c.picture));
+        else
+            std::printf(" %9ld %8.2f x\n", r.pdfKb, static_cast<double>(r.pdfKb) / pngKb);
     }
     std::printf(
         "\ngoals: JPEG time / glabels at most 0.15, peak at most 1.3 x picture, PDF at most "

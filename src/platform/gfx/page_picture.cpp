@@ -56,10 +56,11 @@ void AddEllipse(cairo_t* cr, const RectF& box) {
 // Area averages of the block's premultiplied pixels, `w` x `h` of them, in
 // one pass over its rows: each source pixel adds to the one or two target
 // pixels it overlaps, across and down. Each target row goes to `emit` as
-// premultiplied ARGB words, top down.
-template <typename Emit>
-void ReduceRows(const BlockReader& reader, const PixelBlock& b, int w, int h, Emit&& emitRow) {
-    const bool opaque = reader.Opaque();
+// premultiplied ARGB words, top down. An opaque picture averages its three
+// colours only: its alpha is 255 throughout.
+template <int Channels, typename Emit>
+void ReduceRowsOf(const BlockReader& reader, const PixelBlock& b, int w, int h, Emit&& emitRow) {
+    constexpr bool opaque = Channels == 3;
     // Source column x covers [x, x + 1) * w / b.width of the target: it
     // gives `weight` to target column `first` and the rest to the next.
     struct Share {
@@ -93,9 +94,11 @@ void ReduceRows(const BlockReader& reader, const PixelBlock& b, int w, int h, Em
     auto emit = [&](int y) {
         for (int x = 0; x < w; ++x) {
             std::uint32_t v = 0;
-            for (int c = 0; c < 4; ++c) {
-                const float f = sums[static_cast<size_t>(x) * 4 + c] * area;
-                v |= static_cast<std::uint32_t>(std::clamp(std::lround(f), 0L, 255L)) << (8 * c);
+            for (int c = 0; c < Channels; ++c) {
+                const float f =
+                    std::clamp(sums[static_cast<size_t>(x) * 4 + c] * area, 0.0f, 255.0f);
+                // Rounds half away from zero, as lround does; the sum is exact in double.
+                v |= static_cast<std::uint32_t>(static_cast<double>(f) + 0.5) << (8 * c);
             }
             out[x] = opaque ? (v | 0xFF000000u) : v;
         }
@@ -116,7 +119,7 @@ void ReduceRows(const BlockReader& reader, const PixelBlock& b, int w, int h, Em
             const std::uint32_t p = row[x];
             float* to = &line[static_cast<size_t>(a.first) * 4];
             float* next = a.first + 1 < w ? to + 4 : to;
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < Channels; ++c) {
                 const float v = static_cast<float>((p >> (8 * c)) & 0xFF);
                 to[c] += v * a.weight;
                 next[c] += v * (1 - a.weight);
@@ -136,6 +139,14 @@ void ReduceRows(const BlockReader& reader, const PixelBlock& b, int w, int h, Em
         std::copy(sums.begin() + w * 4, sums.end(), sums.begin());
         std::fill(sums.begin() + w * 4, sums.end(), 0.0f);
     }
+}
+
+template <typename Emit>
+void ReduceRows(const BlockReader& reader, const PixelBlock& b, int w, int h, Emit&& emitRow) {
+    if (reader.Opaque())
+        ReduceRowsOf<3>(reader, b, w, h, emitRow);
+    else
+        ReduceRowsOf<4>(reader, b, w, h, emitRow);
 }
 
 // The reduced pixels as an image surface.

@@ -1,10 +1,10 @@
 // What one decode may allocate and what it may do. The pixel block and
 // every buffer a decoder needs on the way (a progressive JPEG's
-// coefficients, libpng's rows, a BMP's file bytes, a JPEG's kept file
-// bytes) come out of one bound, so that a small file declaring a huge
-// picture is refused before anything large is allocated for it. The work
-// a decoder does is bounded in proportion to the picture the file declares,
-// so that a small file cannot keep a decoder busy for minutes.
+// coefficients, libpng's rows, a BMP's file bytes) come out of one bound,
+// so that a small file declaring a huge picture is refused before anything
+// large is allocated for it. The work a decoder does is bounded in
+// proportion to the picture the file declares, so that a small file cannot
+// keep a decoder busy for minutes.
 #pragma once
 
 #include <cstddef>

@@ -18,11 +18,10 @@ using CxImage = platform::Image;
 // Loads a file with the decoder of `format` alone (1 BMP, 2 GIF first frame,
 // 3 JPEG, 4 PNG). On failure the image keeps what it held. A picture whose
 // pixel block passes the size limit is refused, and so is a file whose
-// decoding would need more than that limit plus 32 MB in all (pixels, the
-// decoder's buffers and a JPEG's kept file bytes together), or whose
-// decoding would take far more work than its picture needs. A PNG whose
-// rows are all there is read whatever follows them. A JPEG comes upright
-// as its EXIF orientation says.
+// decoding would need more than that limit plus 32 MB in all (pixels and
+// the decoder's buffers together), or whose decoding would take far more
+// work than its picture needs. A PNG whose rows are all there is read
+// whatever follows them. A JPEG comes upright as its EXIF orientation says.
 bool ReadImageFile(CxImage& image, const std::wstring& path, int format);
 // Loads a picture built into the program, found by name and type ("PNG" for
 // names beginning "IDP", "JPG" for "IDJ"). False when it is missing or
