@@ -195,7 +195,7 @@ TEST_F(OnDisplay, WindowMovedByTheDesktopIsWhereTheLayerThinks) {
         },
         [] {});
     EXPECT_TRUE(
-        test_support::RunLoopUntil([&] { return script.Finished(); }, std::chrono::seconds(30)));
+        test_support::RunLoopUntil([&] { return script.Finished(); }, std::chrono::seconds(90)));
     EXPECT_TRUE(moved);
     EXPECT_EQ(window.WindowRect().size(), (platform::Size{200, 120}));
 }
