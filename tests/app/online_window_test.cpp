@@ -74,7 +74,7 @@ class UpdateCheckWindowTest : public MainWindowTest {
     }
 
     // Runs the main window with the boxes to come answered in turn, until
-    // `done` holds (or 10 s), then a moment longer for anything that should
+    // `done` holds (or a minute), then a moment longer for anything that should
     // not happen. Its result; `stillRunning` tells whether it was closed.
     int RunUntil(const std::vector<int>& answers, const std::function<bool(CMainDialog&)>& done,
                  bool* stillRunning = nullptr) {
