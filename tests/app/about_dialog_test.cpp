@@ -224,10 +224,15 @@ TEST_F(AboutDialogTest, CheckRunsAgainAfterAPageWithoutVersion) {
     const size_t before = server_->Requests().size();
     Run([&](CAboutDialog& d) {
         for (size_t press = 1; press <= 2; ++press) {
-            ClickCentre(d, d.m_checkButton);
-            EXPECT_TRUE(test_support::RunLoopUntil(
-                [&] { return server_->Requests().size() == before + press; }));
-            test_support::RunLoopUntil([] { return false; }, std::chrono::milliseconds(100));
+            // A press while the last check still runs does nothing: pressed
+            // again until the check goes out.
+            EXPECT_TRUE(test_support::RunLoopUntil([&] {
+                if (server_->Requests().size() == before + press) {
+                    return true;
+                }
+                ClickCentre(d, d.m_checkButton);
+                return false;
+            }));
         }
     });
     EXPECT_EQ(server_->Requests().size(), before + 2);
@@ -235,9 +240,9 @@ TEST_F(AboutDialogTest, CheckRunsAgainAfterAPageWithoutVersion) {
 
 TEST_F(AboutDialogTest, SlowServerLeavesTheDialogAnsweringAndClosingAtOnce) {
     server_->SetRoutes(
-        {{"/index.htm", {Reply(200, "<meta name=\"version\" content=\"3.01\">").Delayed(20)}}});
+        {{"/index.htm", {Reply(200, "<meta name=\"version\" content=\"3.01\">").Delayed(60)}}});
     const size_t before = server_->Requests().size();
-    std::chrono::steady_clock::time_point closed;
+    const size_t answered = server_->Answers().size();
     Run([&](CAboutDialog& d) {
         ClickCentre(d, d.m_checkButton);
         EXPECT_TRUE(
@@ -248,9 +253,9 @@ TEST_F(AboutDialogTest, SlowServerLeavesTheDialogAnsweringAndClosingAtOnce) {
         d.Label(kVersion)->SetText(L"V9.99");
         EXPECT_TRUE(test_support::RunLoopUntil([&] { return ran; }));
         host_->Render(d);
-        closed = std::chrono::steady_clock::now();
     });
-    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(2));
+    // The dialog closed before the server answered: closing did not wait.
+    EXPECT_EQ(server_->Answers().size(), answered);
 }
 
 TEST_F(AboutDialogTest, EnterAndEscapeEndIt) {

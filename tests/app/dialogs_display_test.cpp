@@ -121,8 +121,9 @@ TEST(SettingsOnDisplay, JobNameEntryTakesTheColoursOfItsState) {
             return G_SOURCE_CONTINUE;
         },
         &step, nullptr);
+    // A generous deadline: a loaded machine draws slowly, never wrongly.
     const guint deadline = g_timeout_add_seconds(
-        20,
+        90,
         [](gpointer data) -> gboolean {
             static_cast<COptionsDialog*>(data)->EndDialog(-5);
             return G_SOURCE_REMOVE;

@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -85,23 +86,59 @@ bool SaveWindow(platform::GtkHost& host, platform::Window& top, const std::strin
     return layer && SaveGdkWindow(gtk_widget_get_window(gtk_widget_get_toplevel(layer)), path);
 }
 
-// Runs the loop until `top`'s window has stopped changing: GTK applies
-// styles and sizes in its frames, which follow one another until the
-// layout holds; 50 ms (three frames) without one ends the wait.
+// Runs the loop until GTK's layout of `top` holds: the window is mapped,
+// and one whole frame of its clock (layout, then paint) and a round trip to
+// the X server have gone by without `top` being allocated or configured
+// anew. A frame that changes the layout is followed by another frame, so
+// the wait ends at the first frame that has nothing left to change.
 bool Settle(GtkWidget* top) {
     GdkFrameClock* clock = gtk_widget_get_frame_clock(top);
     if (!clock) {
         return false;
     }
-    return test_support::RunLoopUntil(
-        [clock] {
-            test_support::RunLoopUntilIdle();
-            const gint64 frame = gdk_frame_clock_get_frame_counter(clock);
-            return !test_support::RunLoopUntil(
-                [clock, frame] { return gdk_frame_clock_get_frame_counter(clock) != frame; },
-                std::chrono::milliseconds(50));
-        },
-        std::chrono::seconds(10));
+    struct Seen {
+        int changes = 0;
+        bool painted = false;
+    } seen;
+    const gulong allocated = g_signal_connect(
+        top, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer data) {
+            ++static_cast<Seen*>(data)->changes;
+        }),
+        &seen);
+    const gulong configured = g_signal_connect(
+        top, "configure-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+            ++static_cast<Seen*>(data)->changes;
+            return FALSE;
+        }),
+        &seen);
+    const gulong painted =
+        g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                             static_cast<Seen*>(data)->painted = true;
+                         }),
+                         &seen);
+    // A generous deadline: a loaded machine lays out slowly, never wrongly.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto left = [&end] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+    };
+    bool settled = false;
+    while (!settled && left().count() > 0) {
+        if (!test_support::RunLoopUntil([top] { return gtk_widget_get_mapped(top); }, left())) {
+            break;
+        }
+        seen = Seen{};
+        gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+        if (!test_support::RunLoopUntil([&seen] { return seen.painted; }, left()) ||
+            !test_support::RunLoopUntilIdle(left())) {
+            break;
+        }
+        settled = seen.changes == 0;
+    }
+    g_signal_handler_disconnect(clock, painted);
+    g_signal_handler_disconnect(top, configured);
+    g_signal_handler_disconnect(top, allocated);
+    return settled;
 }
 
 // The places of `part`'s widgets in its window, one after the other.
@@ -140,7 +177,7 @@ bool SettlePart(GtkWidget* top, GtkWidget* part) {
             places = std::move(placed);
             return sameFrames >= 3;
         },
-        std::chrono::seconds(30));
+        std::chrono::seconds(90));
 }
 
 void Needs(std::ostringstream& s, const char* what, int need, int room) {

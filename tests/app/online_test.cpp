@@ -414,21 +414,23 @@ TEST_F(UpdateWorkerTest, NoServerGivesTheFailureStepOnly) {
 }
 
 TEST_F(UpdateWorkerTest, CancelEndsAWaitingCheckAtOnceWithoutSteps) {
-    server_->SetRoutes({{"/plakato", {Reply(200, Page("3.01")).Delayed(20)}}});
+    server_->SetRoutes({{"/plakato", {Reply(200, Page("3.01")).Delayed(60)}}});
+    const size_t answered = server_->Answers().size();
     platform::HttpClient client;
     std::vector<UpdateStep> steps;
     const UpdateCheckConfig config = Config();
     std::thread worker(
         [&] { UpdateCheckThread(config, client, [&](UpdateStep s) { steps.push_back(s); }); });
     // Cancel once the request has reached the server.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (NewRequests().empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(NewRequests().size(), 1u);
     client.Cancel();
     worker.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The worker ended before the server answered: it did not wait for it.
+    EXPECT_EQ(server_->Answers().size(), answered);
     EXPECT_TRUE(steps.empty());
 }
 

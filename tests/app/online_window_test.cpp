@@ -74,7 +74,7 @@ class UpdateCheckWindowTest : public MainWindowTest {
     }
 
     // Runs the main window with the boxes to come answered in turn, until
-    // `done` holds (or 10 s), then a moment longer for anything that should
+    // `done` holds (or a minute), then a moment longer for anything that should
     // not happen. Its result; `stillRunning` tells whether it was closed.
     int RunUntil(const std::vector<int>& answers, const std::function<bool(CMainDialog&)>& done,
                  bool* stillRunning = nullptr) {
@@ -179,7 +179,9 @@ TEST_F(UpdateCheckWindowTest, FirstRunOfAVersionShowsAboutOnce) {
                 abouts += dynamic_cast<CAboutDialog*>(&w) != nullptr;
                 dynamic_cast<platform::Dialog&>(w).EndDialog(1);
             });
-            test_support::RunLoopUntil([&] { return server_->Requests().size() > before; });
+            // The first run's About comes after the check's answer.
+            EXPECT_TRUE(test_support::RunLoopUntil(
+                [&] { return server_->Requests().size() > before && abouts == 1; }));
             test_support::RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
         });
         // The version that ran is what the next start compares with.
@@ -243,16 +245,16 @@ TEST_F(UpdateCheckWindowTest, StepsWaitWhileAnotherWindowRunsModally) {
 }
 
 TEST_F(UpdateCheckWindowTest, ClosingDuringASlowAnswerEndsAtOnce) {
-    server_->SetRoutes({{"/plakato", {Reply(200, Page("3.01")).Delayed(20)}}});
+    server_->SetRoutes({{"/plakato", {Reply(200, Page("3.01")).Delayed(60)}}});
     PreviousVersion = 250;
     const size_t before = server_->Requests().size();
-    std::chrono::steady_clock::time_point closed;
+    const size_t answered = server_->Answers().size();
     RunMainWindow([&](CMainDialog&) {
         EXPECT_TRUE(
             test_support::RunLoopUntil([&] { return server_->Requests().size() > before; }));
-        closed = std::chrono::steady_clock::now();
     });
-    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(2));
+    // The window closed before the server answered: closing did not wait.
+    EXPECT_EQ(server_->Answers().size(), answered);
     // Nothing the check might still have queued runs after the window.
     test_support::RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(boxes_.empty());

@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "servers/loopback_server.h"
 #include "tests/platform/files/temp_folder.h"
@@ -35,7 +40,34 @@ std::string Read(const fs::path& path) {
     return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::seconds deadline) {
+// What `command` writes to its standard output.
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (size_t got = 0; (got = fread(buffer, 1, sizeof buffer, out)) > 0;) {
+            text.append(buffer, got);
+        }
+        pclose(out);
+    }
+    return text;
+}
+
+// The value of NAME in xdotool's "--shell" output; empty when it is not there.
+std::string ShellValue(const std::string& text, const std::string& name) {
+    const std::string key = "\n" + name + "=";
+    const std::size_t at = ("\n" + text).find(key);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = at + key.size() - 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// A generous deadline for each wait: a loaded machine is slow, not wrong.
+constexpr std::chrono::seconds kDeadline{90};
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::seconds deadline = kDeadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
@@ -91,37 +123,49 @@ TEST(UpdateEndToEnd, YesHandsOverAndBrisko2ReplacesPlakato) {
     ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ), 0);
     const std::string pidText = std::to_string(pid);
 
-    // The offer: the main window and the box above it.
+    // The offer: the main window and the box above it. The box spans the
+    // 1280 x 1024 screen, 211 high in its middle; "Yes" is 165 x 39, 205
+    // left of the centre and 133 below the box's top.
     auto windows = [&] {
-        int count = 0;
-        FILE* out = popen(("xdotool search --onlyvisible --pid " + pidText).c_str(), "r");
-        if (out) {
-            char line[64];
-            while (fgets(line, sizeof line, out)) {
-                ++count;
-            }
-            pclose(out);
-        }
-        return count;
+        std::istringstream ids(Output("xdotool search --onlyvisible --pid " + pidText));
+        return std::vector<std::string>(std::istream_iterator<std::string>(ids), {});
     };
-    ASSERT_TRUE(WaitFor([&] { return windows() >= 2; }, std::chrono::seconds(20)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The box spans the 1280 x 1024 screen, 211 high in its middle; "Yes"
-    // is 165 x 39, 205 left of the centre and 133 below the box's top.
-    ASSERT_TRUE(
-        test_support::PrivateDisplay::Run({"xdotool", "mousemove", "517", "560", "click", "1"}));
+    // The box is shown where the click goes: one of Plakato's windows, of
+    // the box's size, holding that point.
+    auto boxUnderYes = [&] {
+        for (const std::string& window : windows()) {
+            const std::string geometry = Output("xdotool getwindowgeometry --shell " + window);
+            const int top = std::atoi(ShellValue(geometry, "Y").c_str());
+            if (ShellValue(geometry, "X") == "0" && ShellValue(geometry, "WIDTH") == "1280" &&
+                ShellValue(geometry, "HEIGHT") == "211" && top <= 560 && 560 < top + 211) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return windows().size() >= 2 && boxUnderYes(); }))
+        << "no offer under the pointer";
     const double yes = Now();
-
     int status = -1;
-    ASSERT_TRUE(
-        WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(10)));
+    auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
+    // A click that came before the box took input is clicked again while the
+    // box is still there.
+    bool done = false;
+    for (auto end = std::chrono::steady_clock::now() + kDeadline;
+         !done && std::chrono::steady_clock::now() < end;) {
+        if (boxUnderYes()) {
+            ASSERT_TRUE(test_support::PrivateDisplay::Run(
+                {"xdotool", "mousemove", "517", "560", "click", "1"}));
+        }
+        done = WaitFor(ended, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(done) << "Plakato did not close after Yes";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // The settings were written at the end (UTF-16, ours was 8-bit).
     EXPECT_EQ(Read(app / "Plakato.cfg").substr(0, 2), "\xFF\xFE");
 
     ASSERT_TRUE(
-        WaitFor([&] { return Read(marker) == "started " + std::to_string(geteuid()) + "\n"; },
-                std::chrono::seconds(15)));
+        WaitFor([&] { return Read(marker) == "started " + std::to_string(geteuid()) + "\n"; }));
     EXPECT_EQ(Read(app / "Older"), "<missing>");
     double scriptTime = 0;
     for (const auto& request : server.Requests()) {

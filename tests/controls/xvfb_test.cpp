@@ -53,7 +53,8 @@ class Script {
 
     Script(std::vector<Step> steps, std::function<void()> giveUp)
         : steps_(std::move(steps)), giveUp_(std::move(giveUp)) {
-        deadline_ = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+        // Far beyond what an idle machine needs: a loaded one is slow, not wrong.
+        deadline_ = g_get_monotonic_time() + 90 * G_USEC_PER_SEC;
         source_ = g_timeout_add(20, &Script::Tick, this);
     }
     ~Script() {
@@ -195,7 +196,7 @@ TEST_F(OnDisplay, WindowMovedByTheDesktopIsWhereTheLayerThinks) {
         },
         [] {});
     EXPECT_TRUE(
-        test_support::RunLoopUntil([&] { return script.Finished(); }, std::chrono::seconds(30)));
+        test_support::RunLoopUntil([&] { return script.Finished(); }, std::chrono::seconds(120)));
     EXPECT_TRUE(moved);
     EXPECT_EQ(window.WindowRect().size(), (platform::Size{200, 120}));
 }

@@ -138,17 +138,18 @@ class LoopbackServer {
   public:
     // Starts the server and waits until it listens. Throws when it does not.
     // Its certificate names the built-in host names unless `names` says
-    // otherwise.
-    explicit LoopbackServer(double lifetimeSeconds = 120,
+    // otherwise. The lifetime only ends a server left behind by a test
+    // that hung; it ends anyway with the process that started it.
+    explicit LoopbackServer(double lifetimeSeconds = 900,
                             std::vector<std::string> names = BuiltInHostNames()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "loopback.XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("loopback server: cannot make a folder");
         }
         dir_ = pattern;
-        std::vector<std::string> args = {"python3",    LOOPBACK_SERVER_SCRIPT,
-                                         "--dir",      dir_.string(),
-                                         "--lifetime", std::to_string(lifetimeSeconds)};
+        std::vector<std::string> args = {
+            LOOPBACK_SERVER_PYTHON, LOOPBACK_SERVER_SCRIPT, "--dir",
+            dir_.string(),          "--lifetime",           std::to_string(lifetimeSeconds)};
         for (const std::string& name : names) {
             args.push_back("--name");
             args.push_back(name);
@@ -158,7 +159,7 @@ class LoopbackServer {
             argv.push_back(arg.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             pid_ = -1;
             throw std::runtime_error("loopback server: cannot start python3");
         }
@@ -249,6 +250,22 @@ class LoopbackServer {
         return requests;
     }
 
+    // The request lines ("GET /file HTTP/1.1") the server has begun to
+    // answer, in that order: after a response's delay, before its first
+    // byte. A request that was logged but is not here got no answer.
+    std::vector<std::string> Answers() const {
+        std::vector<std::string> answers;
+        std::ifstream in(dir_ / "answers.log", std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t space = line.find(' ');
+            if (space != std::string::npos) {
+                answers.push_back(line.substr(space + 1));
+            }
+        }
+        return answers;
+    }
+
     // Points the HTTP client's test hooks of this process (and the programs
     // it starts) at this server: the built-in host names reach it, and its
     // certificate is trusted unless `trustCertificate` is false.
@@ -274,7 +291,8 @@ class LoopbackServer {
 
   private:
     void ReadPorts() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // python3 and openssl start slowly on a loaded machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream in(dir_ / "ports");
             std::string scheme;
@@ -292,7 +310,7 @@ class LoopbackServer {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        throw std::runtime_error("loopback server: no ports after 30 s");
+        throw std::runtime_error("loopback server: no ports after 90 s");
     }
 
     // A JSON string of bytes, each byte one character (as the server reads

@@ -34,8 +34,11 @@ given host names (plus localhost and 127.0.0.1). Files in DIR:
                   epoch), each header line as received, the line
                   "X-Loopback-Peer: PORT" with the client's port, then an
                   empty line
+  answers.log   "TIME REQUEST-LINE\n" for each request, written after its
+                delay, just before the first byte of its answer goes out: a
+                request not in it was never answered
 
-The server stops by itself after --lifetime seconds (default 120), or as soon
+The server stops by itself after --lifetime seconds (default 900), or as soon
 as the process that started it has ended.
 """
 
@@ -87,6 +90,11 @@ class State:
                     f.write(line + "\n")
                 f.write("\n")
 
+    def log_answer(self, request_line):
+        with self.lock:
+            with open(os.path.join(self.folder, "answers.log"), "a", encoding="latin-1") as f:
+                f.write("%.6f %s\n" % (time.time(), request_line))
+
 
 def make_handler(state, scheme):
     class Handler(http.server.BaseHTTPRequestHandler):
@@ -104,6 +112,7 @@ def make_handler(state, scheme):
             delay = float(response.get("delay", 0))
             if delay > 0:
                 time.sleep(delay)
+            state.log_answer(self.requestline)
             body = response.get("body", "").encode("latin-1") * int(response.get("repeat", 1))
             self.send_response(int(response.get("status", 200)))
             for name, value in response.get("headers", {}).items():
@@ -157,7 +166,7 @@ def make_certificate(folder, names):
 def main():
     parser = argparse.ArgumentParser(description="Loopback HTTP and HTTPS server for tests")
     parser.add_argument("--dir", required=True)
-    parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--lifetime", type=float, default=900)
     parser.add_argument("--name", action="append", default=[])
     args = parser.parse_args()
 

@@ -116,7 +116,7 @@ class PrivateDisplay {
         close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
-        while (pid_ > 0 && poll(&p, 1, 20000) == 1) {
+        while (pid_ > 0 && poll(&p, 1, 90000) == 1) {
             char c;
             if (read(fds[0], &c, 1) != 1 || c == '\n') {
                 break;

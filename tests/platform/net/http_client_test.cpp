@@ -476,16 +476,17 @@ TEST_F(HttpClientTest, BodiesAreWholeOnlyWhenTheirEndWasMarked) {
 }
 
 TEST_F(HttpClientTest, ADrippingServerEndsAtTheOverallDeadline) {
+    // The whole body takes 50 s, two bytes every 100 ms: only the
+    // overall deadline can end the transfer early, and it says so.
     server_.SetRoutes({{"/drip", {Reply(200, "x").Repeated(1000).Dripped(2, 0.1)}}});
     HttpRequest request = Get("/drip");
     request.totalTimeoutMs = 1500;
     HttpClient client;
-    const auto start = std::chrono::steady_clock::now();
     const HttpResult result = client.GetToFile(request, target_.wstring());
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(result.status, kHttpTransportFailure);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_NE(platform::ToUtf8(result.error).find("timed out"), std::string::npos)
+        << platform::ToUtf8(result.error);
     EXPECT_TRUE(FolderNames().empty());
 }
 

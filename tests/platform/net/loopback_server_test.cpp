@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +44,7 @@ std::string BodyOf(const std::string& answer) {
 }
 
 TEST(LoopbackServer, AnswersEachPathWithItsResponsesInTurn) {
-    LoopbackServer server(60);
+    LoopbackServer server;
     server.SetRoutes({{"/list", {Reply(200, "first"), Reply(500, "second")}},
                       {"/bytes", {Reply(200, std::string("\x00\xff\"\\", 4)).Repeated(2)}}});
     struct Step {
@@ -70,7 +72,7 @@ TEST(LoopbackServer, AnswersEachPathWithItsResponsesInTurn) {
 }
 
 TEST(LoopbackServer, LogsEveryRequestLineAndHeader) {
-    LoopbackServer server(60);
+    LoopbackServer server;
     PlainGet(server.HttpPort(), "/one");
     PlainGet(server.HttpPort(), "/two?x=1");
     const auto requests = server.Requests();
@@ -83,10 +85,32 @@ TEST(LoopbackServer, LogsEveryRequestLineAndHeader) {
     EXPECT_EQ(requests[1].Header("Accept"), std::nullopt);
     EXPECT_GT(requests[0].time, 0);
     EXPECT_LE(requests[0].time, requests[1].time);
+    EXPECT_EQ(server.Answers(),
+              (std::vector<std::string>{"GET /one HTTP/1.1", "GET /two?x=1 HTTP/1.1"}));
+}
+
+TEST(LoopbackServer, ARequestWaitingForItsDelayIsNotYetAnswered) {
+    LoopbackServer server;
+    server.SetRoutes({{"/late", {Reply(200, "late").Delayed(600)}}});
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.HttpPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /late HTTP/1.1\r\nHost: x\r\n\r\n";
+    EXPECT_EQ(write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (server.Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+        usleep(10000);
+    }
+    close(fd);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_TRUE(server.Answers().empty());
 }
 
 TEST(LoopbackServer, TruncatedBodyClosesEarly) {
-    LoopbackServer server(60);
+    LoopbackServer server;
     server.SetRoutes({{"/cut", {Reply(200, "0123456789").TruncatedAt(4)}}});
     const std::string answer = PlainGet(server.HttpPort(), "/cut");
     EXPECT_NE(answer.find("Content-Length: 10\r\n"), std::string::npos);
@@ -97,8 +121,9 @@ TEST(LoopbackServer, StopsByItselfAfterItsLifetime) {
     LoopbackServer server(0.5);
     const int port = server.HttpPort();
     // The server is gone once its lifetime is over: connections are refused.
-    std::string answer = "pending";
-    for (int i = 0; i < 200 && !answer.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    std::string answer = PlainGet(port, "/");
+    while (!answer.empty() && std::chrono::steady_clock::now() < deadline) {
         usleep(50000);
         answer = PlainGet(port, "/");
     }

@@ -50,7 +50,9 @@ class DialogAnswer {
         GtkPrintUnixDialog* dialog = ShownDialog();
         if (!dialog)
             return G_SOURCE_CONTINUE;
-        if (++ticks_ > 400) {  // never ready: give up instead of hanging
+        // Never ready: give up instead of hanging, far beyond the time an idle
+        // machine needs for the printers' details.
+        if (g_get_monotonic_time() - started_ > kGiveUpMicroseconds) {
             gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
             source_ = 0;
             return G_SOURCE_REMOVE;
@@ -78,8 +80,9 @@ class DialogAnswer {
     std::string endsOn_;
     int response_;
     Change change_;
+    static constexpr gint64 kGiveUpMicroseconds = 120 * G_USEC_PER_SEC;
     guint source_ = 0;
-    int ticks_ = 0;
+    gint64 started_ = g_get_monotonic_time();
     int settle_ = 2;
     bool answered_ = false;
 };

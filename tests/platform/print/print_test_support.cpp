@@ -217,7 +217,7 @@ for m in re.finditer(rb'<<(.*?)>>\s*stream\r?\n', data, re.S):
         x, y, w, h = (float(v) for v in r.groups())
         print('flipped' if flipped else 'upright', x, y, x + w, y + h)
 )";
-    std::istringstream in(Run({"python3", "-c", kScript, pdf}));
+    std::istringstream in(Run({PRINT_TEST_PYTHON, "-c", kScript, pdf}));
     std::vector<PointRect> rects;
     std::string kind;
     PointRect r;
@@ -229,8 +229,10 @@ for m in re.finditer(rb'<<(.*?)>>\s*stream\r?\n', data, re.S):
 }
 
 std::map<std::string, std::string> FinishedJobAttributes(const std::string& queue, int job) {
-    // cupsd prints in the background; wait until the job has left the queue.
-    for (int tries = 0; tries < 600; ++tries) {
+    // cupsd prints in the background; wait until the job has left the queue,
+    // with a deadline far beyond what its filters need on an idle machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
         cups_job_t* jobs = nullptr;
         int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
         bool active = false;

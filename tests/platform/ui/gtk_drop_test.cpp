@@ -65,26 +65,38 @@ TEST(GtkDrop, FilesFromADragReachTheWindowUnderThePointer) {
     }));
     ASSERT_TRUE(test_support::RunLoopUntilIdle());
 
-    // Press on the source, move in steps onto the target (at 400, 300 on
-    // the screen) and release there.
-    gchar* argv[] = {const_cast<gchar*>("xdotool"),   const_cast<gchar*>("mousemove"),
-                     const_cast<gchar*>("60"),        const_cast<gchar*>("60"),
-                     const_cast<gchar*>("mousedown"), const_cast<gchar*>("1"),
-                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.4"),
-                     const_cast<gchar*>("mousemove"), const_cast<gchar*>("80"),
-                     const_cast<gchar*>("80"),        const_cast<gchar*>("sleep"),
-                     const_cast<gchar*>("0.4"),       const_cast<gchar*>("mousemove"),
-                     const_cast<gchar*>("390"),       const_cast<gchar*>("290"),
-                     const_cast<gchar*>("sleep"),     const_cast<gchar*>("0.4"),
-                     const_cast<gchar*>("mousemove"), const_cast<gchar*>("400"),
-                     const_cast<gchar*>("300"),       const_cast<gchar*>("sleep"),
-                     const_cast<gchar*>("0.4"),       const_cast<gchar*>("mouseup"),
-                     const_cast<gchar*>("1"),         nullptr};
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                              nullptr, &error))
-        << (error ? error->message : "");
+    // Press on the source, move onto the target (at 400, 300 on the screen)
+    // and release there, each step once GTK has taken in the one before: the
+    // press, the drag begun, the target's answer that it takes the files.
+    struct Drag {
+        bool pressed = false;
+        GdkDragContext* context = nullptr;
+    } drag;
+    GtkWidget* box = gtk_bin_get_child(GTK_BIN(source));
+    g_signal_connect(box, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         static_cast<Drag*>(data)->pressed = true;
+                         return FALSE;
+                     }),
+                     &drag);
+    g_signal_connect(
+        box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gpointer data) {
+            static_cast<Drag*>(data)->context = GDK_DRAG_CONTEXT(g_object_ref(context));
+        }),
+        &drag);
+    using test_support::PrivateDisplay;
+    ASSERT_TRUE(PrivateDisplay::Run({"xdotool", "mousemove", "60", "60", "mousedown", "1"}));
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return drag.pressed; }));
+    // Past GTK's drag threshold.
+    ASSERT_TRUE(PrivateDisplay::Run({"xdotool", "mousemove", "80", "80"}));
+    ASSERT_TRUE(test_support::RunLoopUntil([&] { return drag.context != nullptr; }));
+    ASSERT_TRUE(PrivateDisplay::Run({"xdotool", "mousemove", "390", "290"}));
+    ASSERT_TRUE(PrivateDisplay::Run({"xdotool", "mousemove", "400", "300"}));
+    ASSERT_TRUE(test_support::RunLoopUntil(
+        [&] { return gdk_drag_context_get_selected_action(drag.context) != 0; }));
+    ASSERT_TRUE(PrivateDisplay::Run({"xdotool", "mouseup", "1"}));
     ASSERT_TRUE(test_support::RunLoopUntil([&] { return !target.drops.empty(); }));
+    g_object_unref(drag.context);
 
     ASSERT_EQ(target.drops.size(), 1u);
     EXPECT_THAT(target.drops[0], ElementsAre(L"/tmp/a b.png", L"/tmp/c.jpg"));
