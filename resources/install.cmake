@@ -102,18 +102,21 @@ endif()
 
 if(PLAKATO_TESTS)
   # An install into a temporary root and the Debian package, each run as a
-  # user would run them. They click with the display's one pointer.
+  # user would run them, each on a display of its own: they click with the
+  # real pointer.
   if(TARGET Plakato AND TARGET Brisko2)
     add_test(NAME install_into_destdir
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test ${CMAKE_BINARY_DIR}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own-display
+                     ${CMAKE_SOURCE_DIR}/tests/install/install_test ${CMAKE_BINARY_DIR}
                      ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX} ${PLAKATO_APP_ID})
-    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+    set_tests_properties(install_into_destdir PROPERTIES TIMEOUT 600)
     # A package of sanitizer builds is no package anyone installs.
     if(NOT PLAKATO_SANITIZE)
       add_test(NAME debian_package
-               COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test ${CMAKE_BINARY_DIR}
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own-display
+                       ${CMAKE_SOURCE_DIR}/tests/install/package_test ${CMAKE_BINARY_DIR}
                        ${CMAKE_INSTALL_PREFIX} ${PLAKATO_SYSTEM_PREFIX})
-      set_tests_properties(debian_package PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+      set_tests_properties(debian_package PROPERTIES TIMEOUT 600)
     endif()
   endif()
 endif()
@@ -122,7 +125,8 @@ if(PLAKATO_TESTS AND TARGET Plakato AND NOT PLAKATO_SANITIZE)
   # Pictures of the main window in languages of other scripts and lengths,
   # left in the build folder to be looked at (the normal build's is enough).
   add_test(NAME main_window_languages
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/language_screenshots ${PLAKATO_BIN_DIR}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own-display
+                   ${CMAKE_SOURCE_DIR}/tests/install/language_screenshots ${PLAKATO_BIN_DIR}
                    ${CMAKE_BINARY_DIR}/screenshots 6:German 9:Russian 24:Arabic 22:Japanese)
-  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  set_tests_properties(main_window_languages PROPERTIES TIMEOUT 600)
 endif()

@@ -87,14 +87,14 @@ bool WriteTestJpeg(const std::string& path) {
 
 // The same picture as a PNG: 8-bit colour, or 8-bit palette.
 std::string TestPng(bool palette) {
-    image_fixtures::PngSpec spec;
-    spec.width = kPictureWidth;
-    spec.height = kPictureHeight;
-    spec.colorType = palette ? 3 : 2;
+    image_fixtures::PngSpec png;
+    png.width = kPictureWidth;
+    png.height = kPictureHeight;
+    png.colorType = palette ? 3 : 2;
     const COLORREF colors[] = {kFrame, kInside, kMarker};
     if (palette)
         for (COLORREF c : colors)
-            spec.palette.push_back({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
+            png.palette.push_back({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
     for (int y = 0; y < kPictureHeight; ++y) {
         std::string row;
         for (int x = 0; x < kPictureWidth; ++x) {
@@ -108,9 +108,9 @@ std::string TestPng(bool palette) {
                 row += static_cast<char>(platform::BlueOf(c));
             }
         }
-        spec.rows.push_back(row);
+        png.rows.push_back(row);
     }
-    return image_fixtures::Png(spec);
+    return image_fixtures::Png(png);
 }
 
 // The rows of a PNG file: its IDAT chunks' data, joined.

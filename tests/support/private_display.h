@@ -138,15 +138,22 @@ class PrivateDisplay {
 
     // Openbox, running before GTK starts, so that GDK finds it at once.
     // Ready when it tells the desktops it manages (xdotool asks the root
-    // window for them).
+    // window for them). An openbox that ended before it was ready (as one
+    // started while the display still sets itself up may) is started again.
     bool StartWindowManager() {
         std::vector<std::string> args = {"openbox", "--sm-disable"};
         windowManager_ = Spawn(args, -1, 2, true);
         if (windowManager_ <= 0) {
             return false;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
+                windowManager_ = Spawn(args, -1, 2, true);
+                if (windowManager_ <= 0) {
+                    return false;
+                }
+            }
             std::vector<std::string> ask = {"xdotool", "get_num_desktops"};
             pid_t pid = Spawn(ask, -1, 1, true);
             int status = 0;

@@ -1,10 +1,19 @@
-// Readable test failures for templates.
+// What the template tests share: readable failures, and a list read from
+// a template file's text.
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "platform/text/codecs.h"
 #include "templates/cover_template.h"
+#include "templates/template_file.h"
+
+inline CTemplateList Read(std::wstring_view text) {
+    CTemplateList list;
+    ReadTemplateText(text, list);
+    return list;
+}
 
 inline void PrintTo(const TemplateShape& s, std::ostream* os) {
     *os << "{" << s.X1 << ", " << s.Y1 << ", " << s.X2 << ", " << s.Y2 << ", " << s.Solid << "}";

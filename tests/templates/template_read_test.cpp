@@ -10,12 +10,6 @@
 
 namespace {
 
-CTemplateList Read(std::wstring_view text) {
-    CTemplateList list;
-    ReadTemplateText(text, list);
-    return list;
-}
-
 TEST(ReadTemplateText, AHeadStartsATemplateWithTheStartingValues) {
     CTemplateList list = Read(L"[CD Case]\r\n");
     ASSERT_EQ(list.m_templates.size(), 1u);

@@ -14,12 +14,6 @@ CTemplateList ListOf(const CoverTemplate& t) {
     return list;
 }
 
-CTemplateList Read(std::wstring_view text) {
-    CTemplateList list;
-    ReadTemplateText(text, list);
-    return list;
-}
-
 TEST(TemplateFileText, PlainTemplate) {
     CoverTemplate t;
     t.Name = L"CD Back";

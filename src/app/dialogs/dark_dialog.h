@@ -9,6 +9,8 @@
 #include "platform/gfx/color.h"
 #include "platform/ui/dialog.h"
 
+class CVEdit;
+
 // The close button's fill under the pointer in most dark dialogs; the
 // settings dialog keeps its fill and shows the hover only by its icon.
 constexpr COLORREF kCloseHoverColor = 0x303030;
@@ -27,3 +29,7 @@ class CDarkDialog : public platform::Dialog {
 // The close icons on the dark background, `hoverColor` under the pointer;
 // repainted.
 void SetUpCloseButton(CModernUIButton& button, COLORREF hoverColor = kCloseHoverColor);
+
+// An edit field on the dark background: dark text on light grey, greyer
+// while it is read-only.
+void SetUpDarkEdit(CVEdit& edit);

@@ -49,11 +49,6 @@ constexpr ControlText kTranslations[] = {
     {5020, kCheckForUpdates},
 };
 
-constexpr COLORREF kEditText = 0x202020;
-constexpr COLORREF kEditBackground = 0xC8C8C8;
-constexpr COLORREF kReadOnlyText = 0x606060;
-constexpr COLORREF kReadOnlyBackground = 0x8C8C8C;
-
 // A length given for 96 dots per inch, on this screen.
 int AtScreenDpi(int pixels) {
     return static_cast<int>(std::lround(pixels * platform::CurrentHost().ScreenDpi() / 96.0));
@@ -87,8 +82,7 @@ bool COptionsDialog::OnInitDialog() {
     m_editFont = platform::Font::FromPointSize(120, L"Segoe UI");
     m_jobNameEdit.SetFont(m_editFont);
     m_jobNameEdit.SetFormattingRect(platform::Rect{0, 0, AtScreenDpi(200), AtScreenDpi(30)});
-    m_jobNameEdit.SetColors(kEditText, kEditBackground);
-    m_jobNameEdit.SetReadOnlyColors(kReadOnlyText, kReadOnlyBackground);
+    SetUpDarkEdit(m_jobNameEdit);
 
     for (size_t i = 0; i < kCheckBoxes.size(); ++i) {
         BindItem(m_checkBoxes[i], kCheckBoxes[i].id);

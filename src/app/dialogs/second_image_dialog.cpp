@@ -27,11 +27,6 @@ constexpr ControlText kTranslations[] = {
 constexpr int kNoImageText = 1011;
 constexpr int kClipboardText = 1012;
 
-constexpr COLORREF kEditText = 0x202020;
-constexpr COLORREF kEditBackground = 0xC8C8C8;
-constexpr COLORREF kReadOnlyText = 0x606060;
-constexpr COLORREF kReadOnlyBackground = 0x8C8C8C;
-
 // Turns the wait cursor on for as long as it lives.
 class WaitCursor {
   public:
@@ -80,8 +75,7 @@ bool CSecondImageDialog::OnInitDialog() {
     for (CVEdit* edit : {&m_match1Edit, &m_match2Edit}) {
         BindItem(*edit, edit == &m_match1Edit ? kMatch1Edit : kMatch2Edit);
         edit->SetFont(m_editFont);
-        edit->SetColors(kEditText, kEditBackground);
-        edit->SetReadOnlyColors(kReadOnlyText, kReadOnlyBackground);
+        SetUpDarkEdit(*edit);
     }
     ApplyEditsReadOnly();
 

@@ -16,9 +16,6 @@ constexpr int kY1 = 1045;
 constexpr int kX2 = 1046;
 constexpr int kY2 = 1047;
 constexpr int kX1 = 1106;
-constexpr int kPreview = 1027;
-constexpr int kSolid = 1102;
-constexpr int kDashed = 1103;
 constexpr int kStartGroup = 1097;
 constexpr int kEndGroup = 1100;
 constexpr int kStartX = 1095;
@@ -107,7 +104,7 @@ const platform::DialogTemplate& EditLineTemplate() {
                  L"All positions are relative from the top left position of the cover.", 7, 122,
                  230, 8, false},
                 {1101, ItemKind::GroupBox, L"Line style", 7, 134, 230, 24, false},
-                {.id = id::kSolid,
+                {.id = guide_id::kSolid,
                  .kind = ItemKind::RadioButton,
                  .caption = L"Solid",
                  .x = 14,
@@ -115,7 +112,7 @@ const platform::DialogTemplate& EditLineTemplate() {
                  .cx = 60,
                  .cy = 10,
                  .groupStart = true},
-                {id::kDashed, ItemKind::RadioButton, L"Dashed", 80, 145, 60, 10},
+                {guide_id::kDashed, ItemKind::RadioButton, L"Dashed", 80, 145, 60, 10},
                 {.id = 1094,
                  .kind = ItemKind::Static,
                  .caption = L"Preview:",
@@ -125,7 +122,7 @@ const platform::DialogTemplate& EditLineTemplate() {
                  .cy = 8,
                  .tabStop = false,
                  .groupStart = true},
-                {.id = id::kPreview,
+                {.id = guide_id::kPreview,
                  .kind = ItemKind::Edit,
                  .caption = L"",
                  .x = 7,

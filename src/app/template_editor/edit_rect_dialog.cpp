@@ -9,9 +9,6 @@ constexpr int kX = 1107;
 constexpr int kY = 1108;
 constexpr int kWidth = 1109;
 constexpr int kHeight = 1110;
-constexpr int kPreview = 1027;
-constexpr int kSolid = 1102;
-constexpr int kDashed = 1103;
 }  // namespace id
 
 // The rectangle dialog's own controls; the shared ones follow (CGuideDialog).
@@ -45,7 +42,7 @@ const platform::DialogTemplate& EditRectTemplate() {
                  L"All positions are relative from the top left position of the cover.", 7, 43, 246,
                  8, false},
                 {1101, ItemKind::GroupBox, L"Line style", 7, 55, 246, 24, false},
-                {.id = id::kSolid,
+                {.id = guide_id::kSolid,
                  .kind = ItemKind::RadioButton,
                  .caption = L"Solid",
                  .x = 14,
@@ -53,7 +50,7 @@ const platform::DialogTemplate& EditRectTemplate() {
                  .cx = 60,
                  .cy = 10,
                  .groupStart = true},
-                {id::kDashed, ItemKind::RadioButton, L"Dashed", 80, 66, 60, 10},
+                {guide_id::kDashed, ItemKind::RadioButton, L"Dashed", 80, 66, 60, 10},
                 {.id = 1094,
                  .kind = ItemKind::Static,
                  .caption = L"Preview:",
@@ -63,7 +60,7 @@ const platform::DialogTemplate& EditRectTemplate() {
                  .cy = 8,
                  .tabStop = false,
                  .groupStart = true},
-                {.id = id::kPreview,
+                {.id = guide_id::kPreview,
                  .kind = ItemKind::Edit,
                  .caption = L"",
                  .x = 7,

@@ -201,6 +201,13 @@ void CFormatEditDialog::SelectRow(int row) {
     }
 }
 
+CoverTemplate* CFormatEditDialog::TemplateAt(int index) {
+    if (index < 0 || index >= static_cast<int>(TemplateList.m_templates.size())) {
+        return nullptr;
+    }
+    return &TemplateList.m_templates[static_cast<size_t>(index)];
+}
+
 int CFormatEditDialog::SelectedTemplate() const {
     int row = m_templateList.GetNextSelected();
     return row >= 0 && row < static_cast<int>(Templates().size()) ? row : -1;

@@ -39,6 +39,8 @@ class CFormatEditDialog : public platform::Dialog, public CPaperOwner {
     void SelectRow(int row);
     // The selected template's index, -1 for none.
     int SelectedTemplate() const;
+    // The template at `index` of the list, or null for none there.
+    static CoverTemplate* TemplateAt(int index);
     void OnTemplateListItemChanged();
     void OnAdd();
     void OnCopy();

@@ -16,13 +16,6 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 
-CoverTemplate* TemplateAt(int index) {
-    if (index < 0 || index >= static_cast<int>(TemplateList.m_templates.size())) {
-        return nullptr;
-    }
-    return &TemplateList.m_templates[static_cast<size_t>(index)];
-}
-
 // Selects the item carrying `data`; without one the list keeps what it shows.
 void SelectData(platform::ComboBox* list, std::int64_t data) {
     if (!list) {

@@ -22,13 +22,6 @@ size_t IndexOf(std::int64_t data) {
     return static_cast<size_t>(data & (kRectFlag - 1));
 }
 
-CoverTemplate* TemplateAt(int index) {
-    if (index < 0 || index >= static_cast<int>(TemplateList.m_templates.size())) {
-        return nullptr;
-    }
-    return &TemplateList.m_templates[static_cast<size_t>(index)];
-}
-
 // The shape an item names, nullptr when there is none (any more).
 TemplateShape* ShapeOf(CoverTemplate& t, std::int64_t data) {
     std::vector<TemplateShape>& shapes = IsRect(data) ? t.Rects : t.Lines;

@@ -8,15 +8,9 @@
 
 namespace {
 
-namespace id {
-constexpr int kPreview = 1027;
-constexpr int kSolid = 1102;
-constexpr int kDashed = 1103;
-}  // namespace id
-
 // The controls both dialogs have, after each dialog's own.
 constexpr ControlText kSharedTexts[] = {
-    {7111, 1104}, {7112, 1101}, {7113, id::kSolid}, {7114, id::kDashed}, {7115, 1094},
+    {7111, 1104}, {7112, 1101}, {7113, guide_id::kSolid}, {7114, guide_id::kDashed}, {7115, 1094},
 };
 
 }  // namespace
@@ -47,7 +41,7 @@ void CGuideDialog::SetShape(const TemplateShape& shape) {
 bool CGuideDialog::OnInitDialog() {
     UpdateData(false);
     m_previewFont = platform::Font::FromPointSize(90, L"Courier New");
-    if (auto* preview = Item<platform::EditControl>(id::kPreview)) {
+    if (auto* preview = Item<platform::EditControl>(guide_id::kPreview)) {
         preview->SetFont(m_previewFont);
     }
     for (const Coordinate& c : Coordinates()) {
@@ -66,8 +60,8 @@ bool CGuideDialog::OnInitDialog() {
 }
 
 void CGuideDialog::UpdateData(bool save) {
-    auto* preview = Item<platform::EditControl>(id::kPreview);
-    auto* style = Item<platform::RadioButton>(id::kSolid);
+    auto* preview = Item<platform::EditControl>(guide_id::kPreview);
+    auto* style = Item<platform::RadioButton>(guide_id::kSolid);
     if (save) {
         if (preview) {
             m_preview = preview->Text();
@@ -111,7 +105,7 @@ void CGuideDialog::UpdatePreview() {
 }
 
 void CGuideDialog::OnCommand(int controlId, int code, platform::Window& from) {
-    if (controlId == id::kSolid || controlId == id::kDashed) {
+    if (controlId == guide_id::kSolid || controlId == guide_id::kDashed) {
         if (code == platform::kClicked) {
             UpdatePreview();
         }

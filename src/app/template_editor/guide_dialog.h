@@ -12,6 +12,13 @@
 #include "platform/ui/dialog.h"
 #include "templates/cover_template.h"
 
+// The controls both dialogs have.
+namespace guide_id {
+constexpr int kPreview = 1027;
+constexpr int kSolid = 1102;
+constexpr int kDashed = 1103;
+}  // namespace guide_id
+
 class CGuideDialog : public platform::Dialog {
   public:
     bool OnInitDialog() override;

@@ -167,6 +167,19 @@ cairo_surface_t* Reduced(const BlockReader& reader, const PixelBlock& b, int w, 
     return s;
 }
 
+// Gives the surface `text` as its data of `type`; false when Cairo refused.
+// Cairo keeps the pointer, not a copy: the text lives as long as the
+// surface holds it.
+bool AttachMime(cairo_surface_t* s, const char* type, std::string text) {
+    auto* kept = new std::string(std::move(text));
+    if (cairo_surface_set_mime_data(s, type, reinterpret_cast<const unsigned char*>(kept->data()),
+                                    kept->size(), ReleaseText, kept) != CAIRO_STATUS_SUCCESS) {
+        delete kept;
+        return false;
+    }
+    return true;
+}
+
 // The placeholder the page draws for a picture its document writes: a
 // surface of one pixel (Cairo copies what it draws, so a surface of the
 // picture's size would cost its size again), placed scaled to the picture,
@@ -177,20 +190,10 @@ cairo_surface_t* Placeholder(std::uint64_t id, int width, int height) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    auto* jpeg = new std::string(PlaceholderJpeg(id, width, height));
-    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG,
-                                    reinterpret_cast<const unsigned char*>(jpeg->data()),
-                                    jpeg->size(), ReleaseText, jpeg) != CAIRO_STATUS_SUCCESS) {
-        delete jpeg;
-        cairo_surface_destroy(s);
-        return nullptr;
-    }
-    // Drawn again (the spine's bands), the page stores it once.
-    auto* unique = new std::string(PlaceholderToken(id));
-    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_UNIQUE_ID,
-                                    reinterpret_cast<const unsigned char*>(unique->data()),
-                                    unique->size(), ReleaseText, unique) != CAIRO_STATUS_SUCCESS) {
-        delete unique;
+    // Drawn again (the spine's bands), the page stores it once: the unique
+    // id.
+    if (!AttachMime(s, CAIRO_MIME_TYPE_JPEG, PlaceholderJpeg(id, width, height)) ||
+        !AttachMime(s, CAIRO_MIME_TYPE_UNIQUE_ID, PlaceholderToken(id))) {
         cairo_surface_destroy(s);
         return nullptr;
     }
@@ -248,13 +251,7 @@ PagePicture PagePicture::FromJpeg(std::shared_ptr<const void> keep,
         cairo_surface_destroy(s);
         return p;
     }
-    // Cairo keeps the pointer, not a copy: the text lives as long as the
-    // surface holds it.
-    auto* unique = new std::string("plakato-jpeg-" + std::to_string(id));
-    if (cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_UNIQUE_ID,
-                                    reinterpret_cast<const unsigned char*>(unique->data()),
-                                    unique->size(), ReleaseText, unique) != CAIRO_STATUS_SUCCESS) {
-        delete unique;
+    if (!AttachMime(s, CAIRO_MIME_TYPE_UNIQUE_ID, "plakato-jpeg-" + std::to_string(id))) {
         cairo_surface_destroy(s);
         return p;
     }

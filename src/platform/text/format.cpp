@@ -52,10 +52,6 @@ Kind KindOf(wchar_t letter) {
     }
 }
 
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
-
 // Reads the conversion that starts at the '%' at `start`. The caller has
 // handled "%%". An unsupported conversion still gets its end, so that it can
 // be written out as it stands.

@@ -14,10 +14,6 @@ namespace platform {
 
 namespace {
 
-bool IsDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
-
 std::wstring Widen(const char* first, const char* last) {
     return std::wstring(first, last);
 }

@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// '0' to '9': the digits of numbers as they are written and read here.
+inline bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
 std::wstring FormatInt(long long value);
 // As printf's "%.<decimals>f", rounding half away from zero on the exact
 // binary value, never "-0.0" for a value that rounds to zero.

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-void OnChanged(GtkComboBox* combo, gpointer data) {
+void OnComboChanged(GtkComboBox* combo, gpointer data) {
     auto* box = static_cast<ComboBox*>(data);
     if (!box->TakesInput()) {
         box->RefuseInput();
@@ -30,7 +30,7 @@ GtkWidget* ComboBox::CreateNative() {
     if (editable_) {
         gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo))), 0);
     }
-    g_signal_connect(combo, "changed", G_CALLBACK(OnChanged), this);
+    g_signal_connect(combo, "changed", G_CALLBACK(OnComboChanged), this);
     nativeVersion_ = ~0u;
     return combo;
 }

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // The user typed into the entry.
-void OnChanged(GtkEditable* editable, gpointer data) {
+void OnEntryChanged(GtkEditable* editable, gpointer data) {
     auto* edit = static_cast<EditControl*>(data);
     if (!edit->TakesInput()) {
         return;  // the program's own change, or none it takes
@@ -29,7 +29,7 @@ GtkWidget* EditControl::CreateNative() {
     gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
     // No minimum width of its own: it takes the text area's.
     gtk_entry_set_width_chars(GTK_ENTRY(entry), 0);
-    g_signal_connect(entry, "changed", G_CALLBACK(OnChanged), this);
+    g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), this);
     return entry;
 }
 

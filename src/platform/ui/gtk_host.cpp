@@ -181,7 +181,7 @@ gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+gboolean OnWindowKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
     if (NativeWidgetTakesKey(*n, e->keyval)) {
         return FALSE;
@@ -307,7 +307,7 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->area, "button-release-event", G_CALLBACK(OnButton), n);
     g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(OnMotion), n);
     g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(OnLeave), n);
-    g_signal_connect(n->window, "key-press-event", G_CALLBACK(OnKey), n);
+    g_signal_connect(n->window, "key-press-event", G_CALLBACK(OnWindowKey), n);
     g_signal_connect(n->window, "delete-event", G_CALLBACK(OnDelete), n);
     g_signal_connect(n->area, "scroll-event", G_CALLBACK(OnScroll), n);
     g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);

@@ -2,13 +2,10 @@
 
 #include "platform/text/codecs.h"
 #include "platform/ui/list_box.h"
+#include "platform/ui/tree_view_gtk.h"
 
 namespace platform {
 namespace {
-
-GtkTreeView* TreeOf(GtkWidget* scrolled) {
-    return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
-}
 
 void OnSelectionChanged(GtkTreeSelection* selection, gpointer data) {
     auto* list = static_cast<ListBox*>(data);

@@ -10,15 +10,12 @@
 #include "platform/text/codecs.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/native_placement.h"
+#include "platform/ui/tree_view_gtk.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kColoursKey = "plakato-colours";
-
-GtkTreeView* TreeOf(GtkWidget* scrolled) {
-    return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
-}
 
 void Fill(cairo_t* cr, COLORREF c, double x, double y, double w, double h) {
     cairo_set_source_rgb(cr, RedOf(c) / 255.0, GreenOf(c) / 255.0, BlueOf(c) / 255.0);

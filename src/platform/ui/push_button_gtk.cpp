@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-void OnClicked(GtkButton*, gpointer data) {
+void OnPushClicked(GtkButton*, gpointer data) {
     auto* button = static_cast<PushButton*>(data);
     if (button->TakesInput()) {
         button->Click();
@@ -17,7 +17,7 @@ void OnClicked(GtkButton*, gpointer data) {
 
 GtkWidget* PushButton::CreateNative() {
     GtkWidget* button = gtk_button_new_with_label("");
-    g_signal_connect(button, "clicked", G_CALLBACK(OnClicked), this);
+    g_signal_connect(button, "clicked", G_CALLBACK(OnPushClicked), this);
     return button;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // Runs after GTK's own handling of the click, so the widget shows its new
 // state: on for a click on a button that was off, on still for one that was
 // on already (which tells the parent too).
-void OnClicked(GtkButton* button, gpointer data) {
+void OnRadioClicked(GtkButton* button, gpointer data) {
     auto* radio = static_cast<RadioButton*>(data);
     if (!radio->TakesInput()) {
         radio->RefuseInput();
@@ -28,7 +28,7 @@ void OnClicked(GtkButton* button, gpointer data) {
 
 // The arrow keys move the check inside the layer's group, as the dialog
 // decides; GTK's own moves would stay inside the widget's private group.
-gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+gboolean OnRadioKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* radio = static_cast<RadioButton*>(data);
     KeyEvent key;
     switch (e->keyval) {
@@ -68,8 +68,8 @@ GtkWidget* RadioButton::CreateNative() {
     gtk_box_pack_start(GTK_BOX(box), radio, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(box), off_, FALSE, FALSE, 0);
     gtk_widget_set_no_show_all(off_, TRUE);
-    g_signal_connect(radio, "clicked", G_CALLBACK(OnClicked), this);
-    g_signal_connect(radio, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(radio, "clicked", G_CALLBACK(OnRadioClicked), this);
+    g_signal_connect(radio, "key-press-event", G_CALLBACK(OnRadioKey), this);
     return box;
 }
 

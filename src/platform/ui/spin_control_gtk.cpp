@@ -29,7 +29,7 @@ void OnReleased(GtkButton*, gpointer data) {
 // GTK sends the click of a mouse press when the button comes up over the
 // arrow, after the press has stepped already; a click without a press (the
 // keyboard, the accessibility layer) steps once.
-void OnClicked(GtkButton* button, gpointer data) {
+void OnArrowClicked(GtkButton* button, gpointer data) {
     auto* spin = static_cast<SpinControl*>(data);
     if (!spin->IsHeld() && spin->TakesInput()) {
         spin->PressByUser(DeltaOf(GTK_WIDGET(button)));
@@ -45,7 +45,7 @@ gboolean OnCrossing(GtkWidget*, GdkEventCrossing* e, gpointer data) {
     return FALSE;
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+gboolean OnArrowKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* spin = static_cast<SpinControl*>(data);
     if (e->keyval != GDK_KEY_Up && e->keyval != GDK_KEY_Down) {
         return FALSE;
@@ -63,10 +63,10 @@ GtkWidget* Arrow(const char* glyph, int delta, SpinControl* spin) {
     // the released handler runs after the class's, which sends the click.
     g_signal_connect(button, "pressed", G_CALLBACK(OnPressed), spin);
     g_signal_connect(button, "released", G_CALLBACK(OnReleased), spin);
-    g_signal_connect(button, "clicked", G_CALLBACK(OnClicked), spin);
+    g_signal_connect(button, "clicked", G_CALLBACK(OnArrowClicked), spin);
     g_signal_connect(button, "enter-notify-event", G_CALLBACK(OnCrossing), spin);
     g_signal_connect(button, "leave-notify-event", G_CALLBACK(OnCrossing), spin);
-    g_signal_connect(button, "key-press-event", G_CALLBACK(OnKey), spin);
+    g_signal_connect(button, "key-press-event", G_CALLBACK(OnArrowKey), spin);
     return button;
 }
 

@@ -8,17 +8,8 @@ namespace {
 
 // The test picture, 3 x 2: red green blue over white black grey.
 const std::vector<Rgb> kPicture = {kRed, kGreen, kBlue, kWhite, kBlack, kGrey};
-const std::vector<Rgb> kPalette = {kBlack, kWhite, kRed, kGreen, kBlue, kGrey};
 // The picture's palette indices, top row first.
 const int kIndices[2][3] = {{2, 3, 4}, {1, 0, 5}};
-
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) {
-        s += static_cast<char>(v);
-    }
-    return s;
-}
 
 // Rows stored bottom-up unless topDown, each padded to four bytes.
 std::string StoreRows(const std::vector<std::string>& topDownRows, bool topDown) {

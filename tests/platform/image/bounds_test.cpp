@@ -59,14 +59,6 @@ void ExpectSamePicture(const CxImage& got, const CxImage& want) {
     }
 }
 
-std::string Be32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-        s[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-    }
-    return s;
-}
-
 // ---- PNG: chunks, and the zlib stream of the image data ----
 
 struct Chunk {
@@ -392,18 +384,6 @@ TEST(DecodeBounds, PngImageDataIsBoundedByItsRows) {
 }
 
 namespace {
-
-// Where the n-th scan (from 0) of a JPEG starts: its SOS marker.
-size_t ScanMarker(const std::string& jpeg, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = jpeg.find("\xFF\xDA", at + 1);
-        if (at == std::string::npos) {
-            return 0;
-        }
-    }
-    return at;
-}
 
 // The progressive JPEG with its second scan repeated `repeats` more times.
 std::string WithRepeatedScan(const std::string& jpeg, int repeats) {

@@ -21,19 +21,6 @@ namespace {
 
 constexpr uint64_t kRefusedBelow = 20 << 20;
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) {
-        s += static_cast<char>(v);
-    }
-    return s;
-}
-
-std::string Be32(uint32_t v) {
-    return Bytes({static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
-                  static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)});
-}
-
 uint32_t Crc(const std::string& bytes) {
     uint32_t crc = 0xFFFFFFFF;
     for (unsigned char b : bytes) {
@@ -85,18 +72,6 @@ std::string HugeProgressiveJpeg(int components) {
         jpeg.replace(sof + 5, 4, Bytes({0x40, 0, 0x40, 0}));
     }
     return jpeg;
-}
-
-// Where the n-th scan (from 0) of a JPEG starts: its SOS marker.
-size_t ScanMarker(const std::string& jpeg, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = jpeg.find("\xFF\xDA", at + 1);
-        if (at == std::string::npos) {
-            return 0;
-        }
-    }
-    return at;
 }
 
 // Where the n-th scan (from 0) of a JPEG starts its entropy data.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,5 +49,35 @@ inline void ExpectPixels(const CxImage& image, const std::vector<Rgb>& expected,
 
 inline constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0},
     kBlue{0, 0, 255}, kGrey{128, 128, 128};
+// The six colours above, in that order, as a palette.
+inline const std::vector<Rgb> kPalette = {kBlack, kWhite, kRed, kGreen, kBlue, kGrey};
+
+// A file's bytes from their values.
+inline std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) {
+        s += static_cast<char>(v);
+    }
+    return s;
+}
+
+// A 32-bit value as four bytes, the most significant first.
+inline std::string Be32(uint32_t v) {
+    return Bytes({static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
+                  static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)});
+}
+
+// Where the n-th scan (from 0) of a JPEG starts (its marker); 0 when it has
+// fewer scans.
+inline size_t ScanMarker(const std::string& jpeg, int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = jpeg.find("\xFF\xDA", at + 1);
+        if (at == std::string::npos) {
+            return 0;
+        }
+    }
+    return at;
+}
 
 }  // namespace image_fixtures

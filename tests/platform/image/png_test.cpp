@@ -8,16 +8,6 @@ using namespace image_fixtures;
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) {
-        s += static_cast<char>(v);
-    }
-    return s;
-}
-
-const std::vector<Rgb> kPalette = {kBlack, kWhite, kRed, kGreen, kBlue, kGrey};
-
 PngSpec Desc(int width, int height, int colorType, int bitDepth, std::vector<std::string> rows) {
     PngSpec desc;
     desc.width = width, desc.height = height, desc.colorType = colorType;

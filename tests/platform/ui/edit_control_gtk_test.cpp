@@ -72,11 +72,19 @@ int PixelsUnlikeBackground(GtkWidget* entry) {
     if (!gtk_widget_translate_coordinates(entry, top, 0, 0, &x, &y)) {
         return -1;
     }
-    const int w = gtk_widget_get_allocated_width(entry);
-    const int h = gtk_widget_get_allocated_height(entry);
     gdk_display_sync(gdk_display_get_default());
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(top), x, y, w, h);
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(top), x, y,
+                                                 gtk_widget_get_allocated_width(entry),
+                                                 gtk_widget_get_allocated_height(entry));
     if (!shot) {
+        return -1;
+    }
+    // The part of the entry inside the window: the window may not yet have
+    // its final size.
+    const int w = gdk_pixbuf_get_width(shot);
+    const int h = gdk_pixbuf_get_height(shot);
+    if (w < 2 || h < 1) {
+        g_object_unref(shot);
         return -1;
     }
     const guchar* data = gdk_pixbuf_get_pixels(shot);

@@ -12,7 +12,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const DialogTemplate kTemplate{
+const DialogTemplate kModalTemplate{
     .id = 900,
     .cx = 200,
     .cy = 100,
@@ -24,7 +24,7 @@ const DialogTemplate kTemplate{
 class TestDialog : public Dialog {
   public:
     TestDialog(std::vector<std::string>* log, Window* owner)
-        : Dialog(kTemplate, owner), log_(log) {}
+        : Dialog(kModalTemplate, owner), log_(log) {}
     std::function<void()> onInit;
     ButtonWindow ok, cancel;
 

@@ -348,7 +348,7 @@ TEST_F(ListViewTest, StripesRunBelowTheLastRowAndTheSelectedRowIsGold) {
     }
 }
 
-const DialogTemplate kTemplate{
+const DialogTemplate kControlsTemplate{
     .id = 950,
     .cx = 200,
     .cy = 150,
@@ -374,7 +374,7 @@ const DialogTemplate kTemplate{
 class ItemsDialog : public Dialog {
   public:
     explicit ItemsDialog(std::function<void(Dialog&)> check)
-        : Dialog(kTemplate, nullptr), check_(std::move(check)) {}
+        : Dialog(kControlsTemplate, nullptr), check_(std::move(check)) {}
     bool OnInitDialog() override {
         check_(*this);
         return true;
