@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/gfx/device_context.h"
+#include "platform/gfx/geometry.h"
 
 namespace platform {
 
@@ -78,23 +79,9 @@ class BlockReader {
     // Where the drawn picture's pixel (x, y) lies in the rows.
     void Stored(int x, int y, int& sx, int& sy) const {
         const bool across = b_.turns % 2 != 0;
-        const int w = across ? b_.height : b_.width;  // the rows' size
-        const int h = across ? b_.width : b_.height;
-        switch (b_.turns) {
-            case 1:
-                sx = y, sy = h - 1 - x;
-                break;
-            case 2:
-                sx = w - 1 - x, sy = h - 1 - y;
-                break;
-            case 3:
-                sx = w - 1 - y, sy = x;
-                break;
-            default:
-                sx = x, sy = y;
-        }
-        if (b_.mirrored)
-            sx = w - 1 - sx;
+        const Point p = RowPlace(x, y, across ? b_.height : b_.width, across ? b_.width : b_.height,
+                                 b_.turns, b_.mirrored);
+        sx = p.x, sy = p.y;
     }
 
     // Row() of a turned or mirrored picture, pixel by pixel.

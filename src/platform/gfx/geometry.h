@@ -87,4 +87,27 @@ struct RectF {
     friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };
 
+// Where pixel (x, y) of a picture lies in its `width` x `height` rows, when
+// the picture shows the rows mirrored left to right first (`mirrored`), then
+// turned `turns` (0 to 3) quarter turns clockwise.
+constexpr Point RowPlace(int x, int y, int width, int height, int turns, bool mirrored) {
+    Point p{x, y};
+    switch (turns) {
+        case 1:
+            p = {y, height - 1 - x};
+            break;
+        case 2:
+            p = {width - 1 - x, height - 1 - y};
+            break;
+        case 3:
+            p = {width - 1 - y, x};
+            break;
+        default:
+            break;
+    }
+    if (mirrored)
+        p.x = width - 1 - p.x;
+    return p;
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/gfx/geometry.h"
+
 namespace platform {
 
 bool PixelBlockFits(int64_t width, int64_t height, int bitsPerPixel) {
@@ -140,21 +142,10 @@ void Image::Swap(Image& other) noexcept {
 }
 
 void Image::RowPlace(int x, int y, int& rowX, int& rowY) const {
-    switch (m_orientation.turns) {
-        case 1:
-            rowX = y, rowY = m_height - 1 - x;
-            break;
-        case 2:
-            rowX = m_width - 1 - x, rowY = m_height - 1 - y;
-            break;
-        case 3:
-            rowX = m_width - 1 - y, rowY = x;
-            break;
-        default:
-            rowX = x, rowY = y;
-    }
-    if (m_orientation.mirrored)
-        rowX = m_width - 1 - rowX;
+    // The member hides the free function of the same name.
+    const Point p =
+        ::platform::RowPlace(x, y, m_width, m_height, m_orientation.turns, m_orientation.mirrored);
+    rowX = p.x, rowY = p.y;
 }
 
 EncodedOrientation Composed(EncodedOrientation outer, EncodedOrientation inner) {
