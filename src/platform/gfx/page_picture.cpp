@@ -219,8 +219,6 @@ PagePicture& PagePicture::operator=(const PagePicture& other) {
         codedHeight_ = other.codedHeight_;
         mirrored_ = other.mirrored_;
         turns_ = other.turns_;
-        displayWidth_ = other.displayWidth_;
-        displayHeight_ = other.displayHeight_;
     }
     return *this;
 }
@@ -260,8 +258,6 @@ PagePicture PagePicture::FromJpeg(std::shared_ptr<const void> keep,
     p.storedHeight_ = p.codedHeight_ = height;
     p.mirrored_ = mirrored;
     p.turns_ = ((turns % 4) + 4) % 4;
-    p.displayWidth_ = p.turns_ % 2 ? height : width;
-    p.displayHeight_ = p.turns_ % 2 ? width : height;
     return p;
 }
 
@@ -277,8 +273,8 @@ PagePicture PagePicture::FromPixels(const PixelBlock& block, int maxWidth, int m
         return p;
     p.storedWidth_ = w;
     p.storedHeight_ = h;
-    p.codedWidth_ = p.displayWidth_ = block.width;
-    p.codedHeight_ = p.displayHeight_ = block.height;
+    p.codedWidth_ = block.width;
+    p.codedHeight_ = block.height;
     return p;
 }
 
@@ -300,8 +296,6 @@ PagePicture PagePicture::FromStream(std::shared_ptr<const PageImageStream> strea
     p.codedHeight_ = height;
     p.mirrored_ = mirrored;
     p.turns_ = ((turns % 4) + 4) % 4;
-    p.displayWidth_ = p.turns_ % 2 ? height : width;
-    p.displayHeight_ = p.turns_ % 2 ? width : height;
     return p;
 }
 
@@ -342,8 +336,8 @@ PagePicture PagePicture::FromPixelsCompressed(const PixelBlock& block, int maxWi
     if (!p.ok())
         return p;
     // Placement stays in the block's terms; the stored picture is smaller.
-    p.codedWidth_ = p.displayWidth_ = block.width;
-    p.codedHeight_ = p.displayHeight_ = block.height;
+    p.codedWidth_ = block.width;
+    p.codedHeight_ = block.height;
     return p;
 }
 

@@ -62,8 +62,8 @@ class PagePicture {
     bool ok() const { return surface_ != nullptr; }
     // Its size as displayed, in its own pixels (the block's own size for
     // pixels reduced from a block: placement stays in the block's terms).
-    int width() const { return displayWidth_; }
-    int height() const { return displayHeight_; }
+    int width() const { return turns_ % 2 ? codedHeight_ : codedWidth_; }
+    int height() const { return turns_ % 2 ? codedWidth_ : codedHeight_; }
 
     // Draws the part `source` of the picture (in its displayed pixels)
     // stretched onto `dest` (the context's device units, fractions kept),
@@ -83,8 +83,6 @@ class PagePicture {
     int codedHeight_ = 0;
     bool mirrored_ = false;
     int turns_ = 0;
-    int displayWidth_ = 0;
-    int displayHeight_ = 0;
 };
 
 // Fills a frame `width` units wide just outside `inside` (fractions kept).

@@ -23,20 +23,9 @@ bool CutRowBand(const CxImage& image, int /*left*/, int top, int /*right*/, int 
         }
     } else {
         // Only the band is made upright, pixel by pixel.
-        const int depth = image.Depth();
         for (int y = 0; y < last - first; ++y) {
-            uint8_t* to = band.Row(y);
-            for (int x = 0; x < band.Width(); ++x) {
-                int rx = 0, ry = 0;
-                image.RowPlace(x, first + y, rx, ry);
-                if (depth == 24)
-                    std::memcpy(to + 3 * static_cast<size_t>(x),
-                                image.Row(ry) + 3 * static_cast<size_t>(rx), 3);
-                else
-                    band.SetIndex(x, y, image.IndexAt(rx, ry));
-                if (image.HasAlpha())
-                    band.AlphaRow(y)[x] = image.AlphaRow(ry)[rx];
-            }
+            for (int x = 0; x < band.Width(); ++x)
+                image.CopyShownPixel(x, first + y, band, x, y);
         }
     }
     target.Swap(band);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,20 @@ class Image {
         int rx = 0, ry = 0;
         RowPlace(x, y, rx, ry);
         return ColorAt(rx, ry);
+    }
+    // Copies the shown picture's pixel (x, y) to the rows' pixel (toX, toY)
+    // of `to`, an image made like this one (CreateLike): its colour or
+    // palette index, and its alpha.
+    void CopyShownPixel(int x, int y, Image& to, int toX, int toY) const {
+        int rx = 0, ry = 0;
+        RowPlace(x, y, rx, ry);
+        if (m_depth == 24)
+            std::memcpy(to.Row(toY) + 3 * static_cast<size_t>(toX),
+                        Row(ry) + 3 * static_cast<size_t>(rx), 3);
+        else
+            to.SetIndex(toX, toY, IndexAt(rx, ry));
+        if (HasAlpha())
+            to.AlphaRow(toY)[toX] = AlphaRow(ry)[rx];
     }
 
     // The palette index drawn as transparent, or -1.

@@ -28,18 +28,8 @@ bool ScaleNearest(const CxImage& image, int first, int rows, int width, int heig
     const int depth = image.Depth();
     if (image.Orientation() != platform::EncodedOrientation{}) {
         for (int y = 0; y < height; ++y) {
-            uint8_t* dst = scaled.Row(y);
-            for (int x = 0; x < width; ++x) {
-                int rx = 0, ry = 0;
-                image.RowPlace(xs[x], first + ys[y], rx, ry);
-                if (depth == 24)
-                    std::memcpy(dst + 3 * static_cast<size_t>(x),
-                                image.Row(ry) + 3 * static_cast<size_t>(rx), 3);
-                else
-                    scaled.SetIndex(x, y, image.IndexAt(rx, ry));
-                if (image.HasAlpha())
-                    scaled.AlphaRow(y)[x] = image.AlphaRow(ry)[rx];
-            }
+            for (int x = 0; x < width; ++x)
+                image.CopyShownPixel(xs[x], first + ys[y], scaled, x, y);
         }
         return true;
     }
