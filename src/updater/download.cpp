@@ -1,10 +1,14 @@
 #include "updater/download.h"
 
+#include <sys/statvfs.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/net/download_headers.h"
 #include "platform/net/http_client.h"
 #include "platform/text/codecs.h"
+#include "platform/text/format.h"
 
 std::wstring LastDownloadError;
 
@@ -33,6 +37,25 @@ platform::HttpRequest UpdaterRequest(const std::wstring& host, const std::wstrin
     // never taken.
     request.requireKnownLength = true;
     return request;
+}
+
+// What a download into `folder` may take: the file system's free space but
+// a margin, and never more than a bound no file of ours comes near.
+std::uint64_t DownloadRoom(const std::string& folder) {
+    constexpr std::uint64_t kMargin = std::uint64_t{64} << 20;
+    constexpr std::uint64_t kMostBytes = std::uint64_t{1} << 30;
+    struct statvfs fs;
+    if (statvfs(folder.c_str(), &fs) != 0) {
+        return kMostBytes;
+    }
+    std::uint64_t free = std::uint64_t{fs.f_bavail} * fs.f_frsize;
+#ifdef PLAKATO_TEST_HOOKS
+    // Tests give the room itself, margin already taken off.
+    if (const char* room = std::getenv("PLAKATO_TEST_DOWNLOAD_ROOM")) {
+        free = std::strtoull(room, nullptr, 10) + kMargin;
+    }
+#endif
+    return free <= kMargin ? 0 : std::min(free - kMargin, kMostBytes);
 }
 
 int Status(const platform::HttpResult& result) {
@@ -86,8 +109,14 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
 }
 
 int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd,
-                         std::uint64_t maxBytes) {
+                         const std::string& folder) {
+    const std::uint64_t room = DownloadRoom(folder);
+    if (room == 0) {
+        LastDownloadError =
+            platform::Format(L"Not enough free space in %s", platform::FromUtf8(folder));
+        return platform::kHttpTransportFailure;
+    }
     platform::HttpRequest request = UpdaterRequest(host, object, DownloadDeadlineMs(false));
-    request.maxBodyBytes = maxBytes;
+    request.maxBodyBytes = room;
     return Status(Client().GetToDescriptor(request, fd));
 }

@@ -29,8 +29,11 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
                  const std::wstring& localPath, std::uint64_t maxBytes = 0,
                  int deadlineMs = DownloadDeadlineMs(false));
 
-// The same into the open file `fd`; after any result but 200 the file's
-// content is of no use. A body announced or running longer than `maxBytes`
-// (0: no bound) gives 999 before or as soon as it passes the bound.
+// The same into the open file `fd`, a new file in `folder`; after any result
+// but 200 the file's content is of no use. The body may take the free space
+// of `folder`'s file system less a margin, and at most 1 GiB: one announced
+// longer gives 999 before its first byte, one running longer as soon as it
+// passes the bound, and a file system without that room gives 999 without a
+// request.
 int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd,
-                         std::uint64_t maxBytes = 0);
+                         const std::string& folder);

@@ -53,17 +53,20 @@ std::string StageHotfix(const UpdaterRun& run, const std::string& executable,
     if (object.starts_with(L'/')) {
         object.remove_prefix(1);
     }
+    const std::string folder = platform::ToUtf8(run.appFolder);
     int fd = -1;
-    std::string staged =
-        MakePrivateFile(platform::ToUtf8(run.appFolder), PrivatePurpose::Staged, fd);
+    std::string staged = MakePrivateFile(folder, PrivatePurpose::Staged, fd);
     int status = 999;
     if (staged.empty()) {
         LastDownloadError = GetSystemErrorText(errno);
     } else {
-        status = DownloadToDescriptor(run.host, run.profile.hotfixObject, fd);
+        status = DownloadToDescriptor(run.host, run.profile.hotfixObject, fd, folder);
     }
     bool ok = status == 200;
-    if (!ok) {
+    if (status == 999) {
+        // The reason the transfer broke off, not a status nobody sent.
+        problem = platform::Format(L"%s/%s\n\r%s", run.host, object, LastDownloadError);
+    } else if (!ok) {
         problem = platform::Format(L"%s/%s\n\rHTTP error: %d", run.host, object, status);
     } else if (!IsCompleteElfFile(fd, NativeElfKind())) {
         ok = false;
@@ -86,44 +89,62 @@ std::string StageHotfix(const UpdaterRun& run, const std::string& executable,
     return staged;
 }
 
+// Makes the executable the backup: a second name of it (a copy where the
+// file system has none) made under a private name, then put over the old
+// backup in one step. False with errno; the old backup is then as it was.
+bool KeepAsBackup(const std::string& executable, const std::string& backup,
+                  const std::string& folder) {
+    const std::string kept = PrivateName(folder, PrivatePurpose::Aside);
+    if (kept.empty()) {
+        return false;
+    }
+    if (link(executable.c_str(), kept.c_str()) != 0 && !CopyNoReplace(executable, kept)) {
+        return false;
+    }
+    StopHereForTest("hotfix-backup-kept");
+    if (rename(kept.c_str(), backup.c_str()) != 0) {
+        const int error = errno;
+        unlink(kept.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RunHotfix(const UpdaterRun& run) {
     const std::string executable = InFolder(run, run.profile.executable);
     const std::string backup = InFolder(run, run.profile.backup);
 
-    DeleteFile(backup);
-    StopHereForTest("hotfix-backup-removed");
-    const bool hadExecutable = Exists(executable);
-    // The backup is a second name of the executable (a copy where the file
-    // system has none): the executable itself is never moved away.
-    if (hadExecutable && link(executable.c_str(), backup.c_str()) != 0 &&
-        !CopyNoReplace(executable, backup)) {
+    // The download comes first: a hotfix that does not arrive whole leaves
+    // the executable and the backup as they were.
+    std::wstring problem;
+    const std::string staged = StageHotfix(run, executable, problem);
+    StopHereForTest("hotfix-downloaded");
+    if (staged.empty()) {
+        run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
+        return;
+    }
+    // The executable itself is never moved away: one is in place at every
+    // moment.
+    if (Exists(executable) && !KeepAsBackup(executable, backup, platform::ToUtf8(run.appFolder))) {
+        const int error = errno;
+        unlink(staged.c_str());
         run.box->Show(platform::Format(L"Unable to keep %s: %s", platform::FromUtf8(backup),
-                                       GetSystemErrorText(errno)),
+                                       GetSystemErrorText(error)),
                       BoxButtons::Ok, BoxIcon::Information);
         return;
     }
     StopHereForTest("hotfix-backup-made");
-
-    std::wstring problem;
-    const std::string staged = StageHotfix(run, executable, problem);
-    StopHereForTest("hotfix-downloaded");
-    if (!staged.empty()) {
-        if (rename(staged.c_str(), executable.c_str()) == 0) {
-            StopHereForTest("hotfix-replaced");
-            return;
-        }
+    if (rename(staged.c_str(), executable.c_str()) != 0) {
         problem = platform::Format(L"Unable to replace %s: %s", platform::FromUtf8(executable),
                                    GetSystemErrorText(errno));
         unlink(staged.c_str());
+        run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
+        return;
     }
-    run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
-    // The executable was never touched; the backup goes as it would have
-    // taken the executable's name back.
-    if (hadExecutable) {
-        DeleteFile(backup);
-    }
+    StopHereForTest("hotfix-replaced");
 }
 
 void RunRestore(const UpdaterRun& run) {

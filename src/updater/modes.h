@@ -5,10 +5,10 @@
 
 #include "updater/updater_run.h"
 
-// Keeps the executable as the backup and downloads a fresh one, which takes
-// the executable's place only when it is a complete program for this
-// computer. On failure the old backup is gone and the executable is as it
-// was.
+// Downloads a fresh executable and, only when it is a complete program for
+// this computer, keeps the executable as the backup and puts the fresh one
+// in its place. A download that fails, or a backup that cannot be made,
+// leaves the executable and the old backup as they were.
 void RunHotfix(const UpdaterRun& run);
 
 // Swaps the executable with its backup, when there is one, in one step.

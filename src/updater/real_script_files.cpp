@@ -4,12 +4,8 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <set>
 
 #include "platform/process/elf_check.h"
@@ -64,25 +60,6 @@ void DropStaged(const std::vector<platform::UpdateStep>& steps) {
     }
 }
 
-// What a download into `folder` may take: the file system's free space but
-// a margin, and never more than a bound no file of ours comes near.
-std::uint64_t DownloadRoom(const std::string& folder) {
-    constexpr std::uint64_t kMargin = std::uint64_t{64} << 20;
-    constexpr std::uint64_t kMostBytes = std::uint64_t{1} << 30;
-    struct statvfs fs;
-    if (statvfs(folder.c_str(), &fs) != 0) {
-        return kMostBytes;
-    }
-    std::uint64_t free = std::uint64_t{fs.f_bavail} * fs.f_frsize;
-#ifdef PLAKATO_TEST_HOOKS
-    // Tests give the room itself, margin already taken off.
-    if (const char* room = std::getenv("PLAKATO_TEST_DOWNLOAD_ROOM")) {
-        free = std::strtoull(room, nullptr, 10) + kMargin;
-    }
-#endif
-    return free <= kMargin ? 0 : std::min(free - kMargin, kMostBytes);
-}
-
 }  // namespace
 
 std::optional<std::string> RealScriptFiles::Confine(std::wstring_view path) {
@@ -108,12 +85,6 @@ bool RealScriptFiles::Stage(const std::wstring& object, const std::string& targe
     executable = executable || IsExecutableFile(target);
 
     const std::wstring address = run_.host + run_.profile.basePath + object;
-    const std::uint64_t room = DownloadRoom(FolderOf(target));
-    if (room == 0) {
-        problem =
-            platform::Format(L"%s\n\rNot enough free space in %s", address, Wide(FolderOf(target)));
-        return false;
-    }
     int fd = -1;
     staged = MakePrivateFile(FolderOf(target), PrivatePurpose::Staged, fd);
     if (staged.empty()) {
@@ -121,7 +92,8 @@ bool RealScriptFiles::Stage(const std::wstring& object, const std::string& targe
             platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(errno));
         return false;
     }
-    const int status = DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd, room);
+    const int status =
+        DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd, FolderOf(target));
     bool ok = status == 200;
     if (status == 999) {
         problem = LastDownloadError;

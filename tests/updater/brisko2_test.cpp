@@ -304,11 +304,15 @@ TEST_F(Brisko2Test, AFailedHotfixLeavesTheExecutableInPlace) {
     AppFile("Talvik.prev", "older");
     server_.SetRoutes({{"/autoupdate/Talvik", {Reply(200, "x").Repeated(1000).TruncatedAt(10)}}});
     EXPECT_EQ(Run({"/HOTFIX"}), 0);
+    // The box says why the transfer broke off.
     EXPECT_EQ(Boxes(),
-              std::vector<std::string>{Host() + "/autoupdate/Talvik\\n\\rHTTP error: 999"});
+              std::vector<std::string>{Host() + "/autoupdate/Talvik\\n\\rtransfer closed with "
+                                                "990 bytes remaining to read"});
     EXPECT_EQ(App("Talvik"), StandIn("old", marker_));
-    EXPECT_EQ(App("Talvik.prev"), "<missing>");
+    EXPECT_EQ(App("Talvik.prev"), "older");
     EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+    EXPECT_EQ(Names(app_),
+              (std::vector<std::string>{"Brisko2", "Talvik", "Talvik.prev", "marker"}));
 }
 
 TEST_F(Brisko2Test, AHotfixWithoutABackupLeavesTheExecutableAlone) {
@@ -321,8 +325,10 @@ TEST_F(Brisko2Test, AHotfixWithoutABackupLeavesTheExecutableAlone) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].starts_with("Unable to keep " + (app_ / "Plakato.prev").string()))
         << boxes[0];
-    EXPECT_TRUE(server_.Requests().empty());
     EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+    EXPECT_EQ(App("Plakato.prev/inside"), "x");
+    EXPECT_EQ(Names(app_),
+              (std::vector<std::string>{"Brisko2", "Plakato", "Plakato.prev", "marker"}));
 }
 
 TEST_F(Brisko2Test, RestoreSwapsBackAndForthAndAForeignNameDoesNotBlockIt) {
@@ -542,9 +548,9 @@ TEST_F(Brisko2Test, AKillAtAnyStepLeavesOneRunnableProduct) {
         {"/restore-previous-version", "commit-3", true},
         {"/restore-previous-version", "commit-4", true},
         {"/restore-previous-version", "commit-5", true},
-        {"/hotfix", "hotfix-backup-removed", false},
-        {"/hotfix", "hotfix-backup-made", false},
         {"/hotfix", "hotfix-downloaded", false},
+        {"/hotfix", "hotfix-backup-kept", false},
+        {"/hotfix", "hotfix-backup-made", false},
         {"/hotfix", "hotfix-replaced", false},
     };
     server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
@@ -852,41 +858,66 @@ TEST_F(Brisko2Test, SigtermDuringACommitUndoesIt) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-// Replacements bounded by the room on the installation's file system.
-TEST_F(Brisko2Test, AReplacementLargerThanTheRoomIsRefused) {
+// A replacement's and the hotfix's downloads, bounded alike by the room on
+// the installation's file system: refused when announced larger, cut when
+// running past it, with the reason in the box and the installation as it
+// was.
+TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
+    const Response twoGiB =
+        Reply(200, "tiny").Framed("close").WithHeader("Content-Length", "2147483648");
     struct Case {
         const char* name;
         Response reply;
         const char* room;  // PLAKATO_TEST_DOWNLOAD_ROOM, "" for the real one
-        const char* boxEnd;
+        std::string reason;
     };
     const Case cases[] = {
-        {"announced above 1 GiB",
-         Reply(200, "tiny").Framed("close").WithHeader("Content-Length", "2147483648"), "",
-         "The file is larger than 1073741824 bytes"},
+        {"announced as 2 GiB", twoGiB, "8589934592", "The file is larger than 1073741824 bytes"},
+        // The real room is at most 1 GiB too, whatever the file system.
+        {"announced as 2 GiB, the real room", twoGiB, "", "The file is larger than "},
         {"announced above the room", Reply(200, "x").Repeated(5000), "4096",
          "The file is larger than 4096 bytes"},
         {"chunked, running past the room", Reply(200, "x").Repeated(5000).Framed("chunked"), "4096",
          "The file is larger than 4096 bytes"},
+        {"no room at all", Reply(200, "x"), "0", "Not enough free space in " + app_.string()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Reinstall();
-        Product("Plakato", "old");
-        AppFile("big.dat", "old");
-        server_.SetRoutes({{"/plakato/autoupdate/autoupdate.script",
-                            {Reply(200, "#replace:\"big.dat\" \"big.dat\"\r\n")}},
-                           {"/plakato/autoupdate/big.dat", {c.reply}}});
-        if (*c.room) {
-            setenv("PLAKATO_TEST_DOWNLOAD_ROOM", c.room, 1);
+    for (const bool hotfix : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(hotfix ? "hotfix, " : "replacement, ") + c.name);
+            Reinstall();
+            Product("Plakato", "old");
+            AppFile("Plakato.prev", "older");
+            AppFile("big.dat", "old");
+            const std::string object =
+                hotfix ? "/plakato/autoupdate/Plakato" : "/plakato/autoupdate/big.dat";
+            server_.SetRoutes({{"/plakato/autoupdate/autoupdate.script",
+                                {Reply(200, "#replace:\"big.dat\" \"big.dat\"\r\n")}},
+                               {object, {c.reply}}});
+            if (*c.room) {
+                setenv("PLAKATO_TEST_DOWNLOAD_ROOM", c.room, 1);
+            }
+            const size_t earlier = server_.Requests().size();
+            EXPECT_EQ(Run({hotfix ? "/hotfix" : "/do-some-magic"}, "ignore"), 0);
+            unsetenv("PLAKATO_TEST_DOWNLOAD_ROOM");
+            const std::vector<std::string> boxes = Boxes();
+            ASSERT_EQ(boxes.size(), 1u);
+            // The hotfix's box names the address, a replacement's the reason only.
+            EXPECT_TRUE(boxes[0].starts_with((hotfix ? Host() + object + "\\n\\r" : "") + c.reason))
+                << boxes[0];
+            EXPECT_EQ(App("Plakato"), StandIn("old", marker_));
+            EXPECT_EQ(App("Plakato.prev"), "older");
+            EXPECT_EQ(App("big.dat"), "old");
+            EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+            EXPECT_EQ(Names(app_), (std::vector<std::string>{"Brisko2", "Plakato", "Plakato.prev",
+                                                             "big.dat", "marker"}));
+            if (std::string(c.room) == "0") {
+                // Refused before asking the server.
+                const std::vector<testservers::LoggedRequest> requests = server_.Requests();
+                for (size_t i = earlier; i < requests.size(); ++i) {
+                    EXPECT_NE(requests[i].Path(), object);
+                }
+            }
         }
-        EXPECT_EQ(Run({"/do-some-magic"}, "ignore"), 0);
-        unsetenv("PLAKATO_TEST_DOWNLOAD_ROOM");
-        EXPECT_EQ(App("big.dat"), "old");
-        EXPECT_EQ(Boxes(), std::vector<std::string>{c.boxEnd});
-        EXPECT_EQ(Marker(), "old " + Uid() + "\n");
-        EXPECT_EQ(Names(app_),
-                  (std::vector<std::string>{"Brisko2", "Plakato", "big.dat", "marker"}));
     }
 }
 
