@@ -19,10 +19,25 @@ void CModernUICheckBox::SetChecked(bool checked) {
     Invalidate();
 }
 
-void CModernUICheckBox::Click() {
+void CModernUICheckBox::Flip() {
     m_checked = !m_checked;
     Invalidate();
-    ButtonWindow::Click();
+}
+
+void CModernUICheckBox::OnMouseDown(const platform::MouseEvent& e) {
+    if (e.button == platform::MouseButton::Left) {
+        Flip();
+    }
+    HoverButton::OnMouseDown(e);
+}
+
+void CModernUICheckBox::OnReleasedInside() {
+    HoverButton::Click();
+}
+
+void CModernUICheckBox::Click() {
+    Flip();
+    HoverButton::Click();
 }
 
 void CModernUICheckBox::DrawItem(const platform::DrawItemInfo& info) {

@@ -1,5 +1,6 @@
 // The dark check box: an indicator picture at the left and a grey text
-// beside it. It keeps its own state, which changes with every click.
+// beside it. It keeps its own state, which every press of the left button
+// flips at once.
 #pragma once
 #include <string>
 
@@ -19,8 +20,12 @@ class CModernUICheckBox : public HoverButton {
     // Also before the window exists.
     void SetChecked(bool checked);
 
-    // The state flips together with the click the owner receives, by mouse
-    // (released inside), space or Enter, and never otherwise.
+    // The press flips the state before the button is released; the release
+    // inside then only tells the owner, and one outside tells nobody.
+    void OnMouseDown(const platform::MouseEvent& e) override;
+    void OnReleasedInside() override;
+    // Space and Enter have no press: their click flips the state, so that
+    // the box can be used without a mouse.
     void Click() override;
     void DrawItem(const platform::DrawItemInfo& info) override;
 
@@ -29,4 +34,7 @@ class CModernUICheckBox : public HoverButton {
     int m_fontSize;
     std::wstring m_fontName = L"Segoe UI";
     // m_hover, m_tracking: HoverButton
+
+  private:
+    void Flip();
 };

@@ -4,6 +4,7 @@
 #include "app/dialogs/batch_thumbnail.h"
 #include "controls/message_box.h"
 #include "dialog_fixture.h"
+#include "platform/ui/input.h"
 #include "platform/ui/notify.h"
 #include "tests/support/run_loop.h"
 
@@ -242,6 +243,59 @@ TEST_F(BatchDialogTest, DetectModeGivesEachSlotItsOwnTemplate) {
         EXPECT_EQ(d.m_template, 3);
         d.RefreshThumbnails();
         EXPECT_EQ(d.m_papers[1].m_frontTemplate, 3);
+    });
+}
+
+TEST_F(BatchDialogTest, TheModeButtonsAreOneTabStopAndTheArrowsMoveTheMode) {
+    MakeImages(2);
+    CBatchPrintingDialog dialog;
+    Run<CBatchPrintingDialog>(dialog, [&](CBatchPrintingDialog& d) {
+        CModernUIRadioButton& autodetect = d.m_autodetectRadio;
+        CModernUIRadioButton& fixed = d.m_fixedRadio;
+        // The middle of a button's circle: the dot, or the circle's fill.
+        auto dotShown = [&](CModernUIRadioButton& radio) {
+            const Rect r = radio.WindowRect();
+            return host_->Pixel(d, r.left + 10, r.top + r.height() / 2) == 0x606060u;
+        };
+        struct Step {
+            unsigned key;
+            unsigned modifiers;
+            platform::Window* focus;  // afterwards
+            bool fixedMode;
+        };
+        // From the combo box below the group, in fixed mode.
+        const Step steps[] = {
+            {platform::kKeyTab, platform::kModShift, &fixed, true},  // entered at the checked one
+            {platform::kKeyTab, 0, &d.m_templateCombo, true},        // left in one step
+            {platform::kKeyTab, platform::kModShift, &fixed, true},
+            {platform::kKeyUp, 0, &autodetect, false},  // the check moves with the focus
+            {platform::kKeyUp, 0, &fixed, true},        // round the end
+            {platform::kKeyDown, 0, &autodetect, false},
+            {platform::kKeyTab, 0, &d.m_templateCombo, false},
+            {platform::kKeyTab, platform::kModShift, &autodetect, false},
+            {platform::kKeyRight, 0, &fixed, true},
+            {platform::kKeyLeft, 0, &autodetect, false},
+            {platform::kKeyTab, platform::kModShift, nullptr, false},  // before the group
+            {platform::kKeyTab, 0, &autodetect, false},
+        };
+        d.m_templateCombo.SetFocus();
+        int n = 0;
+        for (const Step& step : steps) {
+            host_->Key(d, step.key, step.modifiers);
+            if (step.focus) {
+                EXPECT_EQ(platform::Window::FocusHolder(), step.focus) << n;
+            } else {
+                EXPECT_NE(platform::Window::FocusHolder(), &autodetect) << n;
+                EXPECT_NE(platform::Window::FocusHolder(), &fixed) << n;
+            }
+            // The owner heard a click: the mode and both dots follow.
+            EXPECT_EQ(BatchUseFixedTemplate, step.fixedMode ? 1 : 0) << n;
+            EXPECT_EQ(fixed.m_selected, step.fixedMode) << n;
+            EXPECT_EQ(autodetect.m_selected, !step.fixedMode) << n;
+            EXPECT_EQ(dotShown(fixed), step.fixedMode) << n;
+            EXPECT_EQ(dotShown(autodetect), !step.fixedMode) << n;
+            ++n;
+        }
     });
 }
 

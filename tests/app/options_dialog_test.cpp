@@ -136,8 +136,9 @@ TEST_F(OptionsDialogTest, ControlsStandAtTheirTemplatePlaces) {
         EXPECT_EQ(d.m_languageCombo.m_curSel, 0);
         EXPECT_EQ(d.m_closeButton.m_hoverColor, 0x2B2B2Bu);
         EXPECT_EQ(d.m_languageLabel.m_fontSize, 120);
-        // The job name's text line is at most 200 pixels wide.
-        EXPECT_EQ(d.m_jobNameEdit.TextArea().width(), 200);
+        // The job name's text line runs across the whole field.
+        EXPECT_EQ(d.m_jobNameEdit.TextArea().width(),
+                  d.m_jobNameEdit.WindowRect().width() - 2 * platform::EditControl::kBorder);
         EXPECT_EQ(host_->Pixel(d, 5, 5), 0x2B2B2Bu);
         host_->SavePng(d, PngPath("settings_dialog_offscreen.png"));
     });

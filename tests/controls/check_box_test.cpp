@@ -70,11 +70,24 @@ TEST_F(CheckBoxTest, MissingPicturesAreTriedAgainAtTheNextPaint) {
     EXPECT_EQ(Find(kUnchecked), Rect::from_size(0, 4, 22, 22));
 }
 
-TEST_F(CheckBoxTest, StateFlipsWithTheClickOnly) {
+TEST_F(CheckBoxTest, ThePressFlipsItBeforeTheRelease) {
+    box.SetFocus();
+    host.MoveTo(owner, {20, 20});
+    host.Press(owner, {20, 20});
+    EXPECT_TRUE(box.m_checked);
+    EXPECT_EQ(Find(kChecked), Rect::from_size(0, 4, 22, 22));  // shown at once
+    EXPECT_TRUE(owner.clicks.empty());
+    host.Release(owner, {30, 22});
+    EXPECT_TRUE(box.m_checked);  // the release only tells the owner
+    EXPECT_EQ(owner.clicks, std::vector<int>{1012});
+}
+
+TEST_F(CheckBoxTest, EveryPressFlipsItOnlyAReleaseInsideTellsTheOwner) {
     struct Case {
         const char* what;
         std::function<void(platform::OffscreenHost&, Owner&)> act;
         bool flipped;
+        size_t clicks;
     };
     const Case cases[] = {
         {"release inside",
@@ -82,28 +95,39 @@ TEST_F(CheckBoxTest, StateFlipsWithTheClickOnly) {
              host.Press(owner, {20, 20});
              host.Release(owner, {30, 22});
          },
-         true},
-        {"pressed only",
-         [](auto& host, auto& owner) {
-             host.Press(owner, {20, 20});
-         },
-         false},
+         true, 1},
         {"released outside",
          [](auto& host, auto& owner) {
              host.Press(owner, {20, 20});
              host.MoveTo(owner, {350, 80});
              host.Release(owner, {350, 80});
          },
-         false},
+         true, 0},
+        {"out and back in",
+         [](auto& host, auto& owner) {
+             host.Press(owner, {20, 20});
+             host.MoveTo(owner, {350, 80});
+             host.MoveTo(owner, {40, 25});
+             host.Release(owner, {40, 25});
+         },
+         true, 1},
+        {"two presses",
+         [](auto& host, auto& owner) {
+             host.Click(owner, {20, 20});
+             host.Click(owner, {20, 20});
+         },
+         false, 2},
         {"right button",
          [](auto& host, auto& owner) {
              host.Press(owner, {20, 20}, platform::MouseButton::Right);
              host.Release(owner, {20, 20}, platform::MouseButton::Right);
          },
-         false},
+         false, 0},
+        // No press: the click by the keyboard flips it, so the box can be
+        // used without a mouse.
         {"space", [](auto& host, auto& owner) { host.Key(owner, platform::kKeySpace, 0, L' '); },
-         true},
-        {"other key", [](auto& host, auto& owner) { host.Key(owner, 'a', 0, L'a'); }, false},
+         true, 1},
+        {"other key", [](auto& host, auto& owner) { host.Key(owner, 'a', 0, L'a'); }, false, 0},
     };
     for (const Case& c : cases) {
         for (bool start : {false, true}) {
@@ -111,9 +135,8 @@ TEST_F(CheckBoxTest, StateFlipsWithTheClickOnly) {
             box.SetFocus();
             owner.clicks.clear();
             c.act(host, owner);
-            host.Release(owner, {350, 80});  // ends a press left open
             EXPECT_EQ(box.m_checked, c.flipped ? !start : start) << c.what;
-            EXPECT_EQ(owner.clicks.size(), c.flipped ? 1u : 0u) << c.what;
+            EXPECT_EQ(owner.clicks.size(), c.clicks) << c.what;
             Rect indicator = Find(box.m_checked ? kChecked : kUnchecked);
             EXPECT_FALSE(indicator.is_empty()) << c.what;
         }

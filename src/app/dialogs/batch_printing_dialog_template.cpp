@@ -30,15 +30,22 @@ const platform::DialogTemplate& BatchPrintingDialogTemplate() {
                            .x = 18,
                            .y = 180,
                            .cx = 255,
-                           .cy = 21});
+                           .cy = 21,
+                           .groupStart = true});
         d.items.push_back({.id = kFixedTemplate,
                            .caption = L"Use fixed template for all images:",
                            .x = 18,
                            .y = 203,
                            .cx = 255,
                            .cy = 21});
-        d.items.push_back(
-            {.id = kTemplateCombo, .caption = L"Bluray", .x = 18, .y = 228, .cx = 164, .cy = 22});
+        // The group of the two radio buttons ends here.
+        d.items.push_back({.id = kTemplateCombo,
+                           .caption = L"Bluray",
+                           .x = 18,
+                           .y = 228,
+                           .cx = 164,
+                           .cy = 22,
+                           .groupStart = true});
         d.items.push_back(
             {.id = kClearAll, .caption = L"Clear all", .x = 335, .y = 254, .cx = 60, .cy = 53});
         d.items.push_back(

@@ -1,13 +1,10 @@
 #include "app/dialogs/options_dialog.h"
 
-#include <cmath>
-
 #include "app/control_texts.h"
 #include "app/dialogs/options_dialog_template.h"
 #include "config/language_table.h"
 #include "config/options.h"
 #include "platform/ui/edit_control.h"
-#include "platform/ui/host.h"
 #include "platform/ui/notify.h"
 
 namespace {
@@ -49,11 +46,6 @@ constexpr ControlText kTranslations[] = {
     {5020, kCheckForUpdates},
 };
 
-// A length given for 96 dots per inch, on this screen.
-int AtScreenDpi(int pixels) {
-    return static_cast<int>(std::lround(pixels * platform::CurrentHost().ScreenDpi() / 96.0));
-}
-
 }  // namespace
 
 COptionsDialog::COptionsDialog() : CDarkDialog(OptionsDialogTemplate(), nullptr) {
@@ -81,7 +73,6 @@ bool COptionsDialog::OnInitDialog() {
     // 12 points whatever the screen's scale.
     m_editFont = platform::Font::FromPointSize(120, L"Segoe UI");
     m_jobNameEdit.SetFont(m_editFont);
-    m_jobNameEdit.SetFormattingRect(platform::Rect{0, 0, AtScreenDpi(200), AtScreenDpi(30)});
     SetUpDarkEdit(m_jobNameEdit);
 
     for (size_t i = 0; i < kCheckBoxes.size(); ++i) {

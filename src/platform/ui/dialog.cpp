@@ -9,7 +9,7 @@
 #include "platform/ui/item_controls.h"
 #include "platform/ui/loop.h"
 #include "platform/ui/push_button.h"
-#include "platform/ui/radio_button.h"
+#include "platform/ui/radio_group.h"
 
 namespace platform {
 namespace {
@@ -25,21 +25,21 @@ bool CanTakeFocus(const Window& w) {
 }
 
 // The buttons of `radio`'s group that can take the focus, in order.
-std::vector<RadioButton*> FocusableRadios(RadioButton& radio) {
-    std::vector<RadioButton*> radios = RadioGroup(radio);
-    std::erase_if(radios, [](RadioButton* r) { return !CanTakeFocus(*r); });
+std::vector<Window*> FocusableRadios(Window& radio) {
+    std::vector<Window*> radios = RadioGroupOf(radio);
+    std::erase_if(radios, [](Window* r) { return !CanTakeFocus(*r); });
     return radios;
 }
 
 // Where Tab enters a radio group: at its checked button, at the first when
 // none is checked; nullptr when no button of the group is a tab stop.
-RadioButton* GroupEntry(RadioButton& radio) {
-    std::vector<RadioButton*> radios = FocusableRadios(radio);
-    if (std::none_of(radios.begin(), radios.end(), [](RadioButton* r) { return r->IsTabStop(); })) {
+Window* GroupEntry(Window& radio) {
+    std::vector<Window*> radios = FocusableRadios(radio);
+    if (std::none_of(radios.begin(), radios.end(), [](Window* r) { return r->IsTabStop(); })) {
         return nullptr;
     }
-    auto checked =
-        std::find_if(radios.begin(), radios.end(), [](RadioButton* r) { return r->IsChecked(); });
+    auto checked = std::find_if(radios.begin(), radios.end(),
+                                [](Window* r) { return AsRadio(r)->IsRadioChecked(); });
     return checked != radios.end() ? *checked : radios.front();
 }
 
@@ -245,9 +245,9 @@ void Dialog::FocusNextTabStop(bool backwards) {
         return;
     }
     Window* focused = FocusHolder();
-    std::vector<RadioButton*> leaving;
-    if (auto* radio = dynamic_cast<RadioButton*>(focused); radio && radio->Parent() == this) {
-        leaving = RadioGroup(*radio);
+    std::vector<Window*> leaving;
+    if (AsRadio(focused) && focused->Parent() == this) {
+        leaving = RadioGroupOf(*focused);
     }
     const size_t count = children.size();
     const size_t found = static_cast<size_t>(std::find(children.begin(), children.end(), focused) -
@@ -259,10 +259,10 @@ void Dialog::FocusNextTabStop(bool backwards) {
         const size_t i = backwards ? (from + count - step) % count : (from + step) % count;
         Window* child = children[i];
         Window* stop = nullptr;
-        if (auto* radio = dynamic_cast<RadioButton*>(child)) {
-            bool inLeaving = std::find(leaving.begin(), leaving.end(), radio) != leaving.end();
-            if (!inLeaving && GroupEntry(*radio) == radio) {
-                stop = radio;
+        if (AsRadio(child)) {
+            bool inLeaving = std::find(leaving.begin(), leaving.end(), child) != leaving.end();
+            if (!inLeaving && GroupEntry(*child) == child) {
+                stop = child;
             }
         } else if (child->IsTabStop() && CanTakeFocus(*child)) {
             stop = child;
@@ -276,22 +276,22 @@ void Dialog::FocusNextTabStop(bool backwards) {
 }
 
 bool Dialog::MoveInRadioGroup(bool backwards) {
-    auto* radio = dynamic_cast<RadioButton*>(FocusHolder());
-    if (!radio || radio->Parent() != this) {
+    Window* radio = FocusHolder();
+    if (!AsRadio(radio) || radio->Parent() != this) {
         return false;
     }
-    std::vector<RadioButton*> radios = FocusableRadios(*radio);
+    std::vector<Window*> radios = FocusableRadios(*radio);
     auto it = std::find(radios.begin(), radios.end(), radio);
     if (it == radios.end()) {
         return true;
     }
     size_t at = static_cast<size_t>(it - radios.begin());
-    RadioButton* next =
+    Window* next =
         radios[backwards ? (at + radios.size() - 1) % radios.size() : (at + 1) % radios.size()];
     // The check moves with the focus, as a click would move it.
     next->SetFocus();
-    if (!next->IsChecked()) {
-        next->Click();
+    if (!AsRadio(next)->IsRadioChecked()) {
+        AsRadio(next)->ClickRadio();
     }
     return true;
 }

@@ -61,22 +61,9 @@ Rect EditControl::CalcTextArea() {
     return ClientRect().shrunken(kBorder);
 }
 
-Rect EditControl::FormattedTextArea() {
-    Rect area = CalcTextArea();
-    if (!formatting_) {
-        return area;
-    }
-    return formatting_->translated(area.left, area.top).intersected(area);
-}
-
-void EditControl::SetFormattingRect(std::optional<Rect> rect) {
-    formatting_ = rect;
-    RecalcFrame();
-}
-
 void EditControl::RecalcFrame() {
     frameSize_ = WindowRect().size();
-    textArea_ = FormattedTextArea();
+    textArea_ = CalcTextArea();
     SyncNative();
     Invalidate();
 }
@@ -84,7 +71,7 @@ void EditControl::RecalcFrame() {
 void EditControl::EnsureFrame() {
     if (WindowRect().size() != frameSize_) {
         frameSize_ = WindowRect().size();
-        textArea_ = FormattedTextArea();
+        textArea_ = CalcTextArea();
     }
 }
 

@@ -6,7 +6,6 @@
 // into it. A field the user is not typing into shows the start of its text,
 // and a read-only one shows no caret.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "platform/gfx/color.h"
@@ -44,11 +43,9 @@ class EditControl : public StandardControl {
     COLORREF BackgroundColor() const { return readOnly_ ? readOnlyBackground_ : background_; }
 
     // Where the text line goes, in window coordinates; worked out again
-    // whenever the size or the font changes.
+    // whenever the size or the font changes. A single-line field takes no
+    // formatting rectangle: its text runs across the whole area.
     const Rect& TextArea();
-    // Narrows the text area to `rect`, given from the text area's top-left
-    // corner and kept inside it; nothing gives the whole area back.
-    void SetFormattingRect(std::optional<Rect> rect);
 
     void OnPaint(DeviceContext& dc) override;
     void OnSize() override;
@@ -79,8 +76,6 @@ class EditControl : public StandardControl {
     bool NativeFollowsTopLevelEnabled() const override { return true; }
 
   private:
-    // The subclass's text area narrowed by the formatting rectangle.
-    Rect FormattedTextArea();
     // The native entry shows the start of the text.
     void ShowTextStart();
 
@@ -90,7 +85,6 @@ class EditControl : public StandardControl {
     COLORREF readOnlyText_ = 0x000000;
     COLORREF readOnlyBackground_ = 0xF0F0F0;
     Rect textArea_;
-    std::optional<Rect> formatting_;
     Size frameSize_;  // the size textArea_ was worked out for
     size_t caret_ = 0;
 };

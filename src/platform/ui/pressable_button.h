@@ -16,6 +16,9 @@ class PressableButton : public Base {
     // parent. Buttons with a state of their own change it here, so state and
     // notification never part.
     virtual void Click() { this->SendCommand(kClicked); }
+    // A release over the button that a press on it began. Buttons whose
+    // press already changed their state only tell the parent here.
+    virtual void OnReleasedInside() { Click(); }
     bool IsPushed() const { return pushed_; }
 
     void OnMouseDown(const MouseEvent& e) override {
@@ -42,7 +45,7 @@ class PressableButton : public Base {
         SetPushed(false);
         this->ReleaseCapture();
         if (click) {
-            Click();
+            OnReleasedInside();
         }
     }
     // Another window took the mouse: the press is over without a click.

@@ -5,30 +5,6 @@
 #include "platform/gfx/device_context.h"
 
 namespace platform {
-namespace {
-
-// The children of `parent` in the group that `member` belongs to.
-std::vector<Window*> GroupAround(Window& member) {
-    std::vector<Window*> group;
-    Window* parent = member.Parent();
-    if (!parent) {
-        return {&member};
-    }
-    const std::vector<Window*>& siblings = parent->Children();
-    size_t at = parent->IndexOfChild(member);
-    size_t first = at;
-    while (first > 0 && !siblings[first]->IsGroupStart()) {
-        --first;
-    }
-    size_t end = at + 1;
-    while (end < siblings.size() && !siblings[end]->IsGroupStart()) {
-        ++end;
-    }
-    return {siblings.begin() + static_cast<std::ptrdiff_t>(first),
-            siblings.begin() + static_cast<std::ptrdiff_t>(end)};
-}
-
-}  // namespace
 
 void RadioButton::SetCheck(bool checked) {
     if (checked != checked_) {
@@ -39,8 +15,8 @@ void RadioButton::SetCheck(bool checked) {
 }
 
 void RadioButton::Click() {
-    for (Window* w : GroupAround(*this)) {
-        if (auto* radio = dynamic_cast<RadioButton*>(w); radio && radio != this) {
+    for (RadioButton* radio : RadioGroup(*this)) {
+        if (radio != this) {
             radio->SetCheck(false);
         }
     }
@@ -61,7 +37,7 @@ void RadioButton::PaintModel(DeviceContext& dc) {
 
 std::vector<RadioButton*> RadioGroup(Window& first) {
     std::vector<RadioButton*> radios;
-    for (Window* w : GroupAround(first)) {
+    for (Window* w : RadioGroupOf(first)) {
         if (auto* radio = dynamic_cast<RadioButton*>(w)) {
             radios.push_back(radio);
         }

@@ -1,20 +1,22 @@
 // A radio button. A click turns it on and the other radio buttons of its
-// group off, then tells the parent. A group runs from a control marked as
-// group start up to the next one among the parent's children; set by code,
-// any number of its buttons can be on, none included.
+// group (radio_group.h) off, then tells the parent. Set by code, any number
+// of its buttons can be on, none included.
 #pragma once
 #include <vector>
 
 #include "platform/ui/button_control.h"
+#include "platform/ui/radio_group.h"
 
 namespace platform {
 
-class RadioButton : public ButtonControl {
+class RadioButton : public ButtonControl, public RadioMember {
   public:
     bool IsChecked() const { return checked_; }
     void SetCheck(bool checked);
 
     void Click() override;
+    bool IsRadioChecked() const override { return checked_; }
+    void ClickRadio() override { Click(); }
 
   protected:
     void PaintModel(DeviceContext& dc) override;

@@ -103,22 +103,6 @@ TEST_F(EditTest, ShowsItsColoursInsideTheBorder) {
     EXPECT_EQ(host.Pixel(owner, 10 + 100, 10 + 3), 0x8C8C8Cu);
 }
 
-TEST_F(EditTest, FormattingRectangleNarrowsTheTextArea) {
-    struct Case {
-        std::optional<Rect> formatting;
-        Rect expected;
-    };
-    const Case cases[] = {
-        {Rect{0, 0, 100, 30}, Rect{2, 2, 102, 28}},  // kept inside the area
-        {Rect{5, 1, 50, 10}, Rect{7, 3, 52, 12}},
-        {std::nullopt, Rect{2, 2, 198, 28}},
-    };
-    for (const Case& c : cases) {
-        edit.SetFormattingRect(c.formatting);
-        EXPECT_EQ(edit.TextArea(), c.expected);
-    }
-}
-
 TEST_F(EditTest, APressFocusesIt) {
     platform::Window other;
     other.CreateChild(owner, 5, Rect::from_size(250, 10, 20, 20));
