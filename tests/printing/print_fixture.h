@@ -38,9 +38,18 @@ class CountingHooks : public PrintWindowHooks {
     void ReportUnprintedPictures(const std::vector<std::wstring>& paths) override {
         unprinted.push_back(paths);
     }
+    void ReportJobFailure(const std::vector<std::wstring>& paths,
+                          const std::wstring& reason) override {
+        jobFailures.push_back({paths, reason});
+    }
     int warnings = 0;
     std::wstring failure;
     std::vector<std::vector<std::wstring>> unprinted;  // one entry per report
+    struct JobFailure {
+        std::vector<std::wstring> paths;
+        std::wstring reason;
+    };
+    std::vector<JobFailure> jobFailures;
 };
 
 // A4 at 254 dpi, so that a tenth of a millimetre is one device unit; the
