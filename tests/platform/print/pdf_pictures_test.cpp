@@ -155,7 +155,11 @@ TEST_F(PdfPicturesTest, EveryPictureOfAPageIsItsOwnImage) {
     }
     ASSERT_TRUE(document.EndPage());
     ASSERT_TRUE(document.Finish()) << document.error();
-    folder.WriteBytes("page.pdf", ReadFile(document.file()));
+    const std::string pdf = ReadFile(document.file());
+    // PDF 1.4 on every Cairo: its cross-reference table is the one the
+    // pictures are put into.
+    EXPECT_EQ(pdf.compare(0, 8, "%PDF-1.4"), 0);
+    folder.WriteBytes("page.pdf", pdf);
 
     const std::vector<PdfImage> images = PdfImages(folder.NativePath("page.pdf"));
     ASSERT_EQ(images.size(), 5u);
@@ -172,10 +176,29 @@ TEST_F(PdfPicturesTest, EveryPictureOfAPageIsItsOwnImage) {
     EXPECT_EQ(images[4].object, images[3].object);
 }
 
-TEST_F(PdfPicturesTest, TheDocumentIsPdf14WithItsPicturesInPlace) {
+TEST_F(PdfPicturesTest, APictureFileChangedBeforeTheEndFailsTheDocument) {
+    folder.WriteBytes("cover.jpg", image_fixtures::Jpeg(8, 8, 1, std::string(64, '\x30')));
+    CxImage image;
+    ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
+    platform::PdfDocument document(200, 200);
+    ASSERT_TRUE(document.ok());
+    {
+        platform::DeviceContext page(document.surface());
+        const PagePicture picture = PagePictureOf(image, 1000, 1000, true);
+        ASSERT_TRUE(picture.ok());
+        const RectF place{10, 10, 90, 90};
+        picture.Draw(page, {0, 0, 8, 8}, place, PictureClip::Rect(place));
+    }
+    ASSERT_TRUE(document.EndPage());
+    // Rewritten while the job is made: the page would not hold what was read.
+    folder.WriteBytes("cover.jpg", image_fixtures::Jpeg(8, 8, 1, std::string(64, '\xA0')));
+    EXPECT_FALSE(document.Finish());
+    EXPECT_EQ(document.error(), "a picture could not be read again as it was when it was opened");
+}
+
+TEST_F(PdfPicturesTest, ADraftOfPdf14TakesItsPictures) {
     CollectingSink sink;
     const std::string draft = Draft(sink);
-    ASSERT_EQ(draft.compare(0, 8, "%PDF-1.4"), 0);
     ASSERT_EQ(sink.pictures.size(), 1u);
     bool placed = false;
     std::string error;
