@@ -97,15 +97,15 @@ void CoverPrinter::OnBatchPrint(const BatchDialogRun& runDialog) {
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
     // Named after the main window's image, not a batch image.
+    m_coversDrawn = 0;
     const bool started = printer->StartDoc(JobName()) > 0;
-    std::vector<std::wstring> unprinted;
+    BatchPages pages;
     ShowPrinting(true);
     if (started)
-        unprinted = PrintBatchPages(*printer, info);
-    EndJob(*printer, started);
-    ShowPrinting(false);
-    if (!unprinted.empty())
-        Hooks().ReportUnprintedPictures(unprinted);
+        pages = PrintBatchPages(*printer, info);
+    // A job that did not go out has named all its pictures itself.
+    if (EndJob(*printer, started, pages.drawn) && !pages.unprinted.empty())
+        Hooks().ReportUnprintedPictures(pages.unprinted);
 }
 
 void CoverPrinter::PrepareBatchMode(const platform::Printer& printer, platform::DeviceMode& mode,
@@ -119,16 +119,16 @@ void CoverPrinter::PrepareBatchMode(const platform::Printer& printer, platform::
     ResolveChoices(printer, mode, trayBatch);
 }
 
-std::vector<std::wstring> CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer,
-                                                        CPrintInfo& info) {
+CoverPrinter::BatchPages CoverPrinter::PrintBatchPages(platform::PrinterDeviceContext& printer,
+                                                       CPrintInfo& info) {
     // The layout reads the printer's capabilities only; pages are drawn on
     // the printer's page context.
     platform::DeviceContext measure = platform::DeviceContext::CreateMemory(1, 1);
     const PrintTarget layoutTarget = TargetOn(measure, printer);
     BeginPrinting(layoutTarget, &info);
-    std::vector<std::wstring> unprinted;
+    BatchPages pages;
     if (TemplateList.m_templates.empty())
-        return unprinted;  // no template to place a cover with: no page
+        return pages;  // no template to place a cover with: no page
 
     for (const std::wstring& path : BatchImageList) {
         const int type = GetImageType(path);
@@ -147,11 +147,16 @@ std::vector<std::wstring> CoverPrinter::PrintBatchPages(platform::PrinterDeviceC
             CalcCoverRect(layoutTarget, *m_batchTemplate, m_frontLayout, false);
         }
         // A page that fails is left out; the pages printed so far and the
-        // pictures after it still go out in this job.
-        if (!PrintBatchPage(printer, info))
-            unprinted.push_back(path);
+        // pictures after it still go out in this job. Its covers never reach
+        // the printer.
+        pages.drawn.push_back(path);
+        const int covers = m_coversDrawn;
+        if (!PrintBatchPage(printer, info)) {
+            m_coversDrawn = covers;
+            pages.unprinted.push_back(path);
+        }
     }
-    return unprinted;
+    return pages;
 }
 
 bool CoverPrinter::PrintBatchPage(platform::PrinterDeviceContext& printer, CPrintInfo& info) {

@@ -221,7 +221,7 @@ bool CoverPrinter::DrawCover(int holeSize, const CxImage& image, int templateInd
             dc.LineTo(m_printableSize.width, middle);
         }
     } else if (drawn) {
-        OptNrCoversPrinted += 1;
+        ++m_coversDrawn;
     }
     dc.Restore();
     return drawn;

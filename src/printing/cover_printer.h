@@ -118,6 +118,9 @@ class CoverPrinter {
     CoverLayout m_frontLayout;
     CoverLayout m_secondLayout;
     bool m_printAreaWarned = false;
+    // Covers drawn on the printer pages of the job being made: they count
+    // (OptNrCoversPrinted) once the job has reached the printer.
+    int m_coversDrawn = 0;
     bool m_previewOpen = false;
     // The page the disc media of the last disc-tray job needed; a plain
     // cover goes back to the user's paper.
@@ -152,16 +155,25 @@ class CoverPrinter {
     // options carried over, the way to the disc for a tray batch, or none.
     void PrepareBatchMode(const platform::Printer& printer, platform::DeviceMode& mode,
                           bool trayBatch);
-    // Ends a started job: sent when every page succeeded, else nothing.
-    void EndJob(platform::PrinterDeviceContext& printer, bool success);
+    // Ends a started job: sent when every page succeeded, else dropped.
+    // Its covers count once the printer has them; a document that could not
+    // be finished or sent is told, naming `pictures` (those on its pages).
+    // The window stops showing the job. True when the job went out (or had
+    // no page to send).
+    bool EndJob(platform::PrinterDeviceContext& printer, bool success,
+                const std::vector<std::wstring>& pictures);
     void ShowPrinting(bool printing) {
         if (m_showPrinting)
             m_showPrinting(printing);
     }
-    // The batch's pages, between StartDoc and EndDoc; gives the pictures
+    // The pictures of a batch that loaded, in list order, and those of them
     // whose page failed and was left out.
-    std::vector<std::wstring> PrintBatchPages(platform::PrinterDeviceContext& printer,
-                                              CPrintInfo& info);
+    struct BatchPages {
+        std::vector<std::wstring> drawn;
+        std::vector<std::wstring> unprinted;
+    };
+    // The batch's pages, between StartDoc and EndDoc.
+    BatchPages PrintBatchPages(platform::PrinterDeviceContext& printer, CPrintInfo& info);
     // One page of the batch's current picture; false when it failed and is
     // not in the document.
     bool PrintBatchPage(platform::PrinterDeviceContext& printer, CPrintInfo& info);

@@ -7,12 +7,14 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "config/options.h"
 #include "platform/print/choice_map.h"
 #include "platform/print/constraints.h"
 #include "platform/print/disc_pages.h"
 #include "platform/print/printer_device_context.h"
+#include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "platform/ui/loop.h"
 #include "printing/cover_printer.h"
@@ -225,6 +227,7 @@ void CoverPrinter::OnPrint() {
     CPrintInfo info;
     info.m_rectDraw = {0, 0, printer->caps().printableWidth, printer->caps().printableHeight};
 
+    m_coversDrawn = 0;
     bool success = printer->StartDoc(JobName()) > 0;
     ShowPrinting(true);
     if (success) {
@@ -241,8 +244,10 @@ void CoverPrinter::OnPrint() {
             success = printer->EndPage() > 0 && success;
         }
     }
-    EndJob(*printer, success);
-    ShowPrinting(false);
+    std::vector<std::wstring> pictures;
+    if (const std::wstring name = m_source.CoverFileName(); !name.empty())
+        pictures.push_back(name);
+    EndJob(*printer, success, pictures);
 }
 
 std::wstring CoverPrinter::JobName() const {
@@ -255,17 +260,30 @@ PrintTarget CoverPrinter::TargetOn(platform::DeviceContext& dc,
     return PrintTarget{dc, printer.caps(), platform::IsDiscPage(printer.paper())};
 }
 
-void CoverPrinter::EndJob(platform::PrinterDeviceContext& printer, bool success) {
+bool CoverPrinter::EndJob(platform::PrinterDeviceContext& printer, bool success,
+                          const std::vector<std::wstring>& pictures) {
     m_printAreaWarned = false;
+    const int covers = std::exchange(m_coversDrawn, 0);
+    if (!success) {
+        printer.AbortDoc();
+        ShowPrinting(false);
+        return false;
+    }
     // Finishing the document (its pictures copied in) and handing it to the
     // printer take a while for a large picture: the window goes on painting.
-    if (success)
-        platform::RunOffUi([&printer] {
+    int sent = 0;
+    platform::RunOffUi([&printer, &sent] {
 #ifdef PLAKATO_TEST_HOOKS
-            HoldWhileTestAsks();
+        HoldWhileTestAsks();
 #endif
-            printer.EndDoc();
-        });
-    else
-        printer.AbortDoc();
+        sent = printer.EndDoc();
+    });
+    ShowPrinting(false);
+    if (sent <= 0) {
+        // The pages were drawn, but none of them reaches the paper.
+        Hooks().ReportJobFailure(pictures, platform::FromUtf8(printer.error()));
+        return false;
+    }
+    OptNrCoversPrinted += covers;
+    return true;
 }

@@ -20,9 +20,11 @@ void MessageBoxPrintHooks::ReportPreviewFailure(const std::wstring& reason) {
     box.DoModal();
 }
 
-void MessageBoxPrintHooks::ReportUnprintedPictures(const std::vector<std::wstring>& paths) {
-    // The box has one line for them: the first few file names stand for
-    // all.
+namespace {
+
+// The pictures' file names on the box's one line for them: the first few
+// stand for all.
+std::wstring PictureNames(const std::vector<std::wstring>& paths) {
     constexpr size_t kNamed = 8;
     std::wstring names;
     for (size_t i = 0; i < paths.size() && i < kNamed; ++i) {
@@ -32,9 +34,25 @@ void MessageBoxPrintHooks::ReportUnprintedPictures(const std::vector<std::wstrin
     }
     if (paths.size() > kNamed)
         names += L", ...";
+    return names;
+}
+
+void ShowUnprinted(const std::wstring& message) {
     const std::wstring title = GetText(kUnprintedPicturesText);
     CModernUIMessageBox box;
-    box.SetTexts(title.c_str(), names.c_str());
+    box.SetTexts(title.c_str(), message.c_str());
     box.SetType(0);
     box.DoModal();
+}
+
+}  // namespace
+
+void MessageBoxPrintHooks::ReportUnprintedPictures(const std::vector<std::wstring>& paths) {
+    ShowUnprinted(PictureNames(paths));
+}
+
+void MessageBoxPrintHooks::ReportJobFailure(const std::vector<std::wstring>& paths,
+                                            const std::wstring& reason) {
+    const std::wstring names = PictureNames(paths);
+    ShowUnprinted(names.empty() ? reason : names + L"\n" + reason);
 }

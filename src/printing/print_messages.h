@@ -18,6 +18,10 @@ class PrintWindowHooks {
     virtual void ReportPreviewFailure(const std::wstring& reason) = 0;
     // Pages of a batch failed; `paths` are their pictures, in list order.
     virtual void ReportUnprintedPictures(const std::vector<std::wstring>& paths) = 0;
+    // A job's document could not be finished or handed to the printer, so
+    // none of its pictures, `paths`, was printed; `reason` says why.
+    virtual void ReportJobFailure(const std::vector<std::wstring>& paths,
+                                  const std::wstring& reason) = 0;
 };
 
 // The program's message box for each.
@@ -26,4 +30,6 @@ class MessageBoxPrintHooks : public PrintWindowHooks {
     void ShowPrintAreaWarning() override;
     void ReportPreviewFailure(const std::wstring& reason) override;
     void ReportUnprintedPictures(const std::vector<std::wstring>& paths) override;
+    void ReportJobFailure(const std::vector<std::wstring>& paths,
+                          const std::wstring& reason) override;
 };

@@ -2,6 +2,8 @@
 // that loads, the window's own cover and template untouched.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -98,6 +100,59 @@ class BatchPrintTest : public PrintingTest {
     int batches = 0;
 };
 
+TEST_F(BatchPrintTest, EveryPageHasItsOwnCoverAndTheOneSecondImage) {
+    // Five JPEGs and a BMP second image, each of a size of its own, so that
+    // an image tells which picture it holds. First in the file: in a process
+    // that has numbered no picture yet, numbers of two counters would meet.
+    struct Cover {
+        int size;
+        uint8_t level;
+    };
+    const Cover covers[] = {{40, 0x10}, {41, 0x30}, {42, 0x50}, {43, 0x70}, {44, 0x90}};
+    for (size_t i = 0; i < std::size(covers); ++i) {
+        const Cover& c = covers[i];
+        const std::string name = "cover" + std::to_string(i) + ".jpg";
+        folder.WriteBytes(name,
+                          image_fixtures::Jpeg(c.size, c.size, 1,
+                                               std::string(static_cast<size_t>(c.size) * c.size,
+                                                           static_cast<char>(c.level))));
+        BatchImageList.push_back(folder.Path(name));
+    }
+    folder.WriteBytes("second.bmp", GreyBmp(30, 20, 0xD0));
+    ASSERT_TRUE(ReadImageFile(SecondImage, folder.Path("second.bmp"), 1));
+    const std::string queue = AddQueue("BatchImages", "plain.ppd");
+    UseQueue(queue);
+    Batch();
+    ASSERT_GT(LastJob(queue), 0);
+    FinishedJobAttributes(queue, LastJob(queue));
+    const std::string pdf = OutputPath(queue);
+    int status = -1;
+    print_test::Run({"qpdf", "--check", pdf}, &status);
+    EXPECT_EQ(status, 0);
+
+    const std::vector<PdfImage> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 2 * std::size(covers));
+    std::set<int> coverObjects;
+    for (size_t i = 0; i < std::size(covers); ++i) {
+        const int page = static_cast<int>(i) + 1;
+        const PdfImage& cover = images[2 * i];
+        const PdfImage& second = images[2 * i + 1];
+        EXPECT_EQ(cover.page, page);
+        EXPECT_EQ(cover.width, covers[i].size) << page;
+        EXPECT_EQ(cover.encoding, "jpeg") << page;
+        coverObjects.insert(cover.object);
+        EXPECT_EQ(second.page, page);
+        EXPECT_EQ(second.width, 30) << page;
+        EXPECT_EQ(second.height, 20) << page;
+        const GrayPixels pixels = GreyPage(pdf, page);
+        ASSERT_GT(pixels.width, 0);
+        EXPECT_NEAR(LevelAt(pixels, 4.25, 2.75), covers[i].level, 8) << page;
+        EXPECT_NEAR(LevelAt(pixels, 4.25, 8.25), 0xD0, 8) << page;
+    }
+    EXPECT_EQ(coverObjects.size(), std::size(covers));
+    EXPECT_EQ(OptNrCoversPrinted, 10);
+}
+
 TEST_F(BatchPrintTest, AnEmptyListPrintsTheMainWindowsImage) {
     CoverImagePath = Image("a.bmp", 0x30);
     const std::string queue = AddQueue("BatchMain", "plain.ppd");
@@ -181,6 +236,39 @@ TEST_F(BatchPrintTest, AFailingPageIsLeftOutAndNamedAfterTheJob) {
     FinishedJobAttributes(queue, whole);
     EXPECT_EQ(PageCount(OutputPath(queue)), 3);
     EXPECT_EQ(hooks.unprinted.size(), 1u);
+}
+
+TEST_F(BatchPrintTest, ABatchThatCannotBeFinishedIsToldAndNotCounted) {
+    // Pictures whose bytes go into the document only when it is finished,
+    // more of them than the temporary folder holds.
+    for (const char* name : {"one.jpg", "two.jpg"}) {
+        folder.WriteBytes(name, image_fixtures::Jpeg(200, 200, 3, NoiseSamples(200 * 200 * 3)));
+        BatchImageList.push_back(folder.Path(name));
+    }
+    const std::string queue = AddQueue("BatchFull", "plain.ppd");
+    UseQueue(queue);
+    struct Reset {
+        ~Reset() { platform::PrinterDeviceContext::FailPageForTests(0); }
+    } reset;
+    platform::PrinterDeviceContext::FailPageForTests(2);  // one page left out as well
+    {
+        FileSizeLimit full(64 * 1024);
+        Batch();
+    }
+    EXPECT_EQ(JobCount(queue), 0);
+    ASSERT_EQ(hooks.jobFailures.size(), 1u);
+    EXPECT_EQ(hooks.jobFailures[0].paths, BatchImageList);
+    EXPECT_EQ(hooks.jobFailures[0].reason, L"cannot write the printed pages (is the disk full?)");
+    EXPECT_TRUE(hooks.unprinted.empty());  // the job's box names them all
+    EXPECT_EQ(OptNrCoversPrinted, 0);
+
+    // With room, the page that did not fail is counted, the other named.
+    Batch();
+    ASSERT_GT(LastJob(queue), 0);
+    EXPECT_EQ(hooks.jobFailures.size(), 1u);
+    ASSERT_EQ(hooks.unprinted.size(), 1u);
+    EXPECT_EQ(hooks.unprinted[0], std::vector<std::wstring>{BatchImageList[1]});
+    EXPECT_EQ(OptNrCoversPrinted, 1);
 }
 
 TEST_F(BatchPrintTest, TheDialogsFixedTemplateLaysOutEveryPage) {

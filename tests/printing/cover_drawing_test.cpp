@@ -74,7 +74,7 @@ TEST_F(CoverDrawingTest, DrawsFrameBorderAndGuidesInDeviceUnits) {
     for (int y = 230; y < 370; ++y)
         gaps += At(210, y) == kWhite;
     EXPECT_GT(gaps, 20);
-    EXPECT_EQ(OptNrCoversPrinted, 1);
+    EXPECT_EQ(printer.m_coversDrawn, 1);
 }
 
 TEST_F(CoverDrawingTest, NarrowsTheSpineBand) {
@@ -124,7 +124,7 @@ TEST_F(CoverDrawingTest, CutsADiscLabelWithItsHole) {
     EXPECT_EQ(At(12, 12), kWhite);  // outside the disc
     EXPECT_EQ(At(9, 60), kWhite);   // no frame, no border
     EXPECT_EQ(At(60, 9), kWhite);
-    EXPECT_EQ(OptNrCoversPrinted, 1);
+    EXPECT_EQ(printer.m_coversDrawn, 1);
 }
 
 TEST_F(CoverDrawingTest, DiscLabelOfNoSizeDrawsNothingHarmful) {
@@ -145,7 +145,7 @@ TEST_F(CoverDrawingTest, PreviewOutlinesThePrintableAreaAndCountsNothing) {
     EXPECT_EQ(At(200, 0), kRed);    // and top
     EXPECT_EQ(At(200, 290), kRed);  // the middle of the page: 300 - 10
     EXPECT_EQ(At(200, 200), kWhite);
-    EXPECT_EQ(OptNrCoversPrinted, 0);
+    EXPECT_EQ(printer.m_coversDrawn, 0);
 }
 
 TEST_F(CoverDrawingTest, PreviewOutlinesTheDiscOfATrayTemplate) {
@@ -166,7 +166,7 @@ TEST_F(CoverDrawingTest, PreviewOutlinesTheDiscOfATrayTemplate) {
     EXPECT_TRUE(redNear(91, 110));    // the hole's left edge
     EXPECT_FALSE(redNear(1, 200));    // no printable-area outline
     EXPECT_EQ(At(110, 110), kWhite);  // inside the hole
-    EXPECT_EQ(OptNrCoversPrinted, 0);
+    EXPECT_EQ(printer.m_coversDrawn, 0);
 }
 
 TEST_F(CoverDrawingTest, SecondCoverNeedsBothPictures) {
@@ -177,14 +177,14 @@ TEST_F(CoverDrawingTest, SecondCoverNeedsBothPictures) {
     SecondImage = MakePicture(4, 4, [](int) { return kGreen; });
     printer.BeginPrinting(page, &info);
     EXPECT_TRUE(printer.PrintPage(page, &info));
-    EXPECT_EQ(OptNrCoversPrinted, 0);
+    EXPECT_EQ(printer.m_coversDrawn, 0);
     EXPECT_EQ(At(190, 440), kWhite);
 
     // A job lays out the sheet with the pictures it prints.
     CoverImage = MakePicture(4, 4, [](int) { return kBlue; });
     printer.BeginPrinting(page, &info);
     EXPECT_TRUE(printer.PrintPage(page, &info));
-    EXPECT_EQ(OptNrCoversPrinted, 2);
+    EXPECT_EQ(printer.m_coversDrawn, 2);
     EXPECT_EQ(At(190, 140), kBlue);   // upper half
     EXPECT_EQ(At(190, 440), kGreen);  // lower half
 }

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -38,9 +42,18 @@ class CountingHooks : public PrintWindowHooks {
     void ReportUnprintedPictures(const std::vector<std::wstring>& paths) override {
         unprinted.push_back(paths);
     }
+    void ReportJobFailure(const std::vector<std::wstring>& paths,
+                          const std::wstring& reason) override {
+        jobFailures.push_back({paths, reason});
+    }
     int warnings = 0;
     std::wstring failure;
     std::vector<std::vector<std::wstring>> unprinted;  // one entry per report
+    struct JobFailure {
+        std::vector<std::wstring> paths;
+        std::wstring reason;
+    };
+    std::vector<JobFailure> jobFailures;
 };
 
 // A4 at 254 dpi, so that a tenth of a millimetre is one device unit; the
@@ -78,6 +91,40 @@ CxImage MakePicture(int width, int height, F rowColor) {
 inline CxImage SolidPicture(int width, int height, COLORREF color) {
     return MakePicture(width, height, [color](int) { return color; });
 }
+
+// `count` bytes of noise, the same each time: samples of a picture that
+// does not compress.
+inline std::string NoiseSamples(size_t count) {
+    std::string samples(count, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : samples) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return samples;
+}
+
+// While it lives, no file this process writes grows past `bytes`: a write
+// beyond that fails as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+        const rlimit limit{bytes, before_.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*handler_)(int) = SIG_DFL;
+};
 
 // A program folder of the test's own while it lives, so that tests that
 // save the template file beside the program never share it.

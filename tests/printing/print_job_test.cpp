@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "../platform/print/print_test_support.h"
+#include "image_fixtures.h"
 #include "platform/text/codecs.h"
 #include "print_fixture.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
+#include "tests/platform/files/temp_folder.h"
 
 namespace print_test {
 namespace {
@@ -272,6 +279,95 @@ TEST_F(PrintJobTest, PrintsAPlainCoverWithTheTemplatesSettings) {
     EXPECT_GT(at(1120, 1650), 192);
     EXPECT_GT(at(3980, 1650), 192);
     EXPECT_GT(at(2550, 3080), 192);
+}
+
+TEST_F(PrintJobTest, TheCoverIsStretchedWithoutSmoothing) {
+    // Four flat quadrants of 64 x 48 pixels on a cover of 120 mm: across a
+    // boundary there are the two greys and nothing between them.
+    CoverImage = MakePicture(64, 48, [](int y) { return y < 24 ? 0x303030u : 0xC0C0C0u; });
+    for (int y = 0; y < 48; ++y)
+        for (int x = 32; x < 64; ++x)
+            CoverImage.Row(y)[3 * x] = CoverImage.Row(y)[3 * x + 1] = CoverImage.Row(y)[3 * x + 2] =
+                y < 24 ? 0x90 : 0x60;
+    std::string queue = AddQueue("Sharp", "plain.ppd");
+    UseQueue(queue);
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+    printer.OnPrint();
+    ASSERT_GT(LastJob(queue), 0);
+    FinishedJobAttributes(queue, LastJob(queue));
+    const std::string pdf = OutputPath(queue);
+    const std::vector<PdfImage> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_FALSE(images[0].interpolated);
+    EXPECT_EQ(print_test::Run({"qpdf", "--show-object", std::to_string(images[0].object), pdf})
+                  .find("/Interpolate true"),
+              std::string::npos);
+
+    // Down the cover's left half and across its upper half at 600 dpi,
+    // within the cover: 2834 dots square, centred in the page's upper half.
+    GrayPixels page = RenderPdf600(pdf);
+    ASSERT_GT(page.width, 0);
+    const int centreX = page.width / 2;
+    const int centreY = page.height / 4;
+    std::set<int> down, across;
+    for (int y = centreY - 1300; y < centreY + 1300; ++y)
+        down.insert(page.At(centreX - 700, y));
+    for (int x = centreX - 1300; x < centreX + 1300; ++x)
+        across.insert(page.At(x, centreY - 700));
+    EXPECT_EQ(down.size(), 2u);
+    EXPECT_EQ(across.size(), 2u);
+}
+
+TEST_F(PrintJobTest, AJobThatDoesNotReachThePrinterIsToldAndNotCounted) {
+    // A picture whose bytes go into the document only when it is finished.
+    testing_support::TempFolder folder;
+    folder.WriteBytes("album-front.jpg",
+                      image_fixtures::Jpeg(300, 300, 3, NoiseSamples(300 * 300 * 3)));
+    ASSERT_TRUE(ReadImageFile(CoverImage, folder.Path("album-front.jpg"), 3));
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+    struct Case {
+        const char* what;
+        bool fullDisk;  // the document cannot be finished
+        bool rejects;   // the printer does not take it
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full temporary folder", true, false,
+         "cannot write the printed pages (is the disk full?)"},
+        {"a printer that takes no jobs", false, true, "cannot create the print job on "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hooks.jobFailures.clear();
+        std::string queue = AddQueue("Unfinished", "plain.ppd");
+        UseQueue(queue);
+        if (c.rejects) {
+            int status = -1;
+            print_test::Run({"cupsreject", queue}, &status);
+            ASSERT_EQ(status, 0);
+        }
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace(64 * 1024);
+            printer.OnPrint();
+        }
+        EXPECT_EQ(JobCount(queue), 0);
+        ASSERT_EQ(hooks.jobFailures.size(), 1u);
+        EXPECT_EQ(hooks.jobFailures[0].paths, std::vector<std::wstring>{L"album-front.jpg"});
+        EXPECT_EQ(hooks.jobFailures[0].reason.rfind(platform::FromUtf8(c.reason), 0), 0u)
+            << platform::ToUtf8(hooks.jobFailures[0].reason);
+        EXPECT_EQ(OptNrCoversPrinted, 0);
+    }
+
+    // The same cover on a printer that takes it is counted.
+    hooks.jobFailures.clear();
+    std::string queue = AddQueue("Finished", "plain.ppd");
+    UseQueue(queue);
+    printer.OnPrint();
+    ASSERT_GT(LastJob(queue), 0);
+    EXPECT_TRUE(hooks.jobFailures.empty());
+    EXPECT_EQ(OptNrCoversPrinted, 1);
 }
 
 TEST_F(PrintJobTest, MasksTheJobName) {

@@ -249,7 +249,7 @@ PagePicture PagePicture::FromJpeg(std::shared_ptr<const void> keep,
         cairo_surface_destroy(s);
         return p;
     }
-    if (!AttachMime(s, CAIRO_MIME_TYPE_UNIQUE_ID, "plakato-jpeg-" + std::to_string(id))) {
+    if (!AttachMime(s, CAIRO_MIME_TYPE_UNIQUE_ID, PlaceholderToken(id))) {
         cairo_surface_destroy(s);
         return p;
     }
@@ -382,7 +382,10 @@ void PagePicture::Draw(DeviceContext& dc, const RectF& source, const RectF& dest
     cairo_clip(cr);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface_);
     cairo_pattern_set_matrix(pattern, &userToStored);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // Stretched as the cover is everywhere, without smoothing: the page's
+    // image then says so too (no /Interpolate), and the printer's raster
+    // filter keeps the picture's pixels sharp.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_set_source(cr, pattern);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_paint(cr);

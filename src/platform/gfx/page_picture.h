@@ -41,7 +41,9 @@ class PagePicture {
     // The JPEG `bytes` (kept alive by `keep` while any page needs them),
     // coded `width` x `height`; its pixels as displayed are the coded ones
     // mirrored left to right first when `mirrored`, then turned `turns`
-    // quarter turns clockwise. Pages store pictures of one `id` once.
+    // quarter turns clockwise. Pages store pictures of one `id` once, so
+    // `id` is NewPictureId()'s (page_image_stream.h), the one numbering of
+    // every picture, and only copies of one picture share it.
     static PagePicture FromJpeg(std::shared_ptr<const void> keep,
                                 std::span<const std::uint8_t> bytes, int width, int height,
                                 bool mirrored, int turns, std::uint64_t id);
@@ -50,8 +52,8 @@ class PagePicture {
     // memory for them.
     static PagePicture FromPixels(const PixelBlock& block, int maxWidth, int maxHeight);
     // A picture whose object the page's document writes itself from
-    // `stream` (page_image_stream.h), oriented as FromJpeg's. Drawn only on
-    // a page with a sink.
+    // `stream` (page_image_stream.h), oriented and numbered as FromJpeg's.
+    // Drawn only on a page with a sink.
     static PagePicture FromStream(std::shared_ptr<const PageImageStream> stream, bool mirrored,
                                   int turns, std::uint64_t id);
     // For a page with a sink: FromPixels's pixels compressed once by us,
@@ -66,8 +68,8 @@ class PagePicture {
     int height() const { return turns_ % 2 ? codedWidth_ : codedHeight_; }
 
     // Draws the part `source` of the picture (in its displayed pixels)
-    // stretched onto `dest` (the context's device units, fractions kept),
-    // cut to `clip`.
+    // stretched onto `dest` (the context's device units, fractions kept)
+    // without smoothing, each pixel a sharp-edged block, cut to `clip`.
     void Draw(DeviceContext& dc, const RectF& source, const RectF& dest,
               const PictureClip& clip) const;
 

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -60,13 +59,14 @@ void KeepEncoded(CxImage& loaded, std::shared_ptr<const platform::PageImageStrea
                  bool anySize) {
     if (!stream)
         return;
-    static std::atomic<uint64_t> last{0};
     auto encoded = std::make_shared<platform::EncodedPicture>();
     encoded->stream = std::move(stream);
     encoded->anySize = anySize;
     encoded->width = loaded.Width();
     encoded->height = loaded.Height();
-    encoded->id = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Numbered with every other picture a page may hold: a page stores
+    // pictures of one id once.
+    encoded->id = platform::NewPictureId();
     loaded.SetEncoded(std::move(encoded));
 }
 

@@ -9,11 +9,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/gfx/page_image_stream.h"
+#include "platform/print/pdf_pictures.h"
 
 namespace platform {
 
@@ -53,7 +53,7 @@ class PdfDocument final : public PageImageSink {
     cairo_surface_t* surface_ = nullptr;
     int pages_ = 0;
     bool writeFailed_ = false;
-    std::map<std::uint64_t, std::shared_ptr<const PageImageStream>> pictures_;
+    PagePictures pictures_;
     std::string error_;
 };
 

@@ -139,6 +139,33 @@ int JobCount(const std::string& queue) {
     return n;
 }
 
+std::vector<PdfImage> PdfImages(const std::string& pdf) {
+    int status = -1;
+    std::istringstream lines(Run({"pdfimages", "-list", pdf}, &status));
+    EXPECT_EQ(status, 0) << "pdfimages -list " << pdf;
+    std::vector<PdfImage> images;
+    std::string line;
+    // Two heading lines, then: page num type width height color comp bpc
+    // enc interp object ID ...
+    for (int i = 0; i < 2 && std::getline(lines, line); ++i) {
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        PdfImage image;
+        int num = 0;
+        std::string type, color, comp, bpc, interp;
+        if (!(fields >> image.page >> num >> type >> image.width >> image.height >> color >> comp >>
+              bpc >> image.encoding >> interp >> image.object)) {
+            ADD_FAILURE() << "pdfimages line: " << line;
+            continue;
+        }
+        image.interpolated = interp == "yes";
+        if (type == "image")
+            images.push_back(image);
+    }
+    return images;
+}
+
 int LastJob(const std::string& queue) {
     cups_job_t* jobs = nullptr;
     int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);

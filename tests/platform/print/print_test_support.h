@@ -69,6 +69,18 @@ struct RgbPixels {
 };
 RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h);
 
+// The images of a PDF as pdfimages lists them (soft masks and stencils
+// left out), in page order.
+struct PdfImage {
+    int page = 0;
+    int width = 0;
+    int height = 0;
+    std::string encoding;  // "jpeg", "image" (Flate), ...
+    bool interpolated = false;
+    int object = 0;  // the object that holds it: one image, one object
+};
+std::vector<PdfImage> PdfImages(const std::string& pdf);
+
 // The rectangular clips of a PDF's pages, in points from the page's upper
 // left corner, in the order the content sets them.
 struct PointRect {

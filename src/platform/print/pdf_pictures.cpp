@@ -1,0 +1,187 @@
+#include "platform/print/pdf_pictures.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool ParseNumber(std::string_view text, uint64_t& value) {
+    if (text.empty() || text.size() > 18)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+}
+
+// True when `at` starts an object ("N G obj") whose dictionary, before its
+// stream, says it is a cross-reference stream.
+bool IsCrossReferenceStream(std::string_view d, size_t at) {
+    const size_t obj = d.find(" obj", at);
+    if (obj == std::string_view::npos || obj - at > 24)
+        return false;
+    for (char c : d.substr(at, obj - at))
+        if ((c < '0' || c > '9') && c != ' ')
+            return false;
+    const size_t stream = d.find("stream", obj);
+    const std::string_view dict =
+        d.substr(obj, stream == std::string_view::npos ? 0 : stream - obj);
+    return dict.find("/XRef") != std::string_view::npos;
+}
+
+// One placeholder's picture object: the dictionary and stream of
+// [begin, end) of the draft are replaced.
+struct Replacement {
+    size_t begin = 0;
+    size_t end = 0;
+    std::string head;  // the new dictionary and "stream"
+    const PageImageStream* stream = nullptr;
+    int64_t Delta() const {
+        return static_cast<int64_t>(head.size() + stream->Length() + 10) -
+               static_cast<int64_t>(end - begin);
+    }
+};
+
+}  // namespace
+
+// Cairo's classic table: "xref", "0 N", N entries of 20 bytes, the
+// trailer, "startxref".
+bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE* out,
+                   std::string& error) {
+    auto broken = [&error](const char* what) {
+        error = std::string("the drawn pages are not as expected: ") + what;
+        return false;
+    };
+    auto unwritten = [&error] {
+        error = "cannot write the printed pages (is the disk full?)";
+        return false;
+    };
+
+    const size_t start = d.rfind("startxref");
+    if (start == std::string::npos)
+        return broken("no startxref");
+    uint64_t xref = 0;
+    const size_t numberAt = start + 10;
+    const size_t numberEnd = d.find('\n', numberAt);
+    if (numberEnd == std::string::npos ||
+        !ParseNumber(std::string_view(d).substr(numberAt, numberEnd - numberAt), xref) ||
+        xref >= start)
+        return broken("no cross-reference table");
+    if (d.compare(xref, 5, "xref\n") != 0) {
+        // PDF 1.5 packs the table into a compressed stream, which would
+        // have to be unpacked and written anew; our drafts are PDF 1.4.
+        if (IsCrossReferenceStream(d, static_cast<size_t>(xref)))
+            return broken("a cross-reference stream in place of a table (a PDF 1.5 draft)");
+        return broken("no cross-reference table");
+    }
+    size_t at = static_cast<size_t>(xref) + 5;
+    const size_t lineEnd = d.find('\n', at);
+    if (lineEnd == std::string::npos || d.compare(at, 2, "0 ") != 0)
+        return broken("no cross-reference section");
+    uint64_t count = 0;
+    if (!ParseNumber(std::string_view(d).substr(at + 2, lineEnd - at - 2), count) ||
+        lineEnd + 1 + count * 20 > start)
+        return broken("a cross-reference section of a wrong size");
+    const size_t entries = lineEnd + 1;
+    const size_t trailer = entries + static_cast<size_t>(count) * 20;
+
+    std::vector<Replacement> replacements;
+    for (const auto& [id, stream] : pictures) {
+        const std::string token = PlaceholderToken(id);
+        const size_t pos = d.find(token);
+        if (pos == std::string::npos)
+            continue;  // drawn nowhere that lasted (clipped away)
+        const size_t streamWord = d.rfind(">>\nstream\n", pos);
+        const size_t object = d.rfind(" obj\n", streamWord);
+        const size_t end = d.find("\nendstream", pos);
+        if (streamWord == std::string::npos || object == std::string::npos ||
+            end == std::string::npos || end > xref)
+            return broken("a picture's placeholder");
+        Replacement r;
+        r.begin = object + 5;
+        r.end = end + 10;
+        const std::string_view dict(d.data() + r.begin, streamWord + 2 - r.begin);
+        if (dict.find("/Subtype /Image") == std::string_view::npos ||
+            dict.find("/Filter /DCTDecode") == std::string_view::npos)
+            return broken("a picture's placeholder dictionary");
+        r.stream = stream.get();
+        r.head = "<< /Type /XObject\n   /Subtype /Image\n   /Width " +
+                 std::to_string(stream->Width()) + "\n   /Height " +
+                 std::to_string(stream->Height()) + "\n";
+        if (dict.find("/Interpolate true") != std::string_view::npos)
+            r.head += "   /Interpolate true\n";
+        r.head += "   " + stream->Entries() + "\n   /Length " + std::to_string(stream->Length()) +
+                  "\n>>\nstream\n";
+        replacements.push_back(std::move(r));
+    }
+    std::sort(replacements.begin(), replacements.end(),
+              [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
+    for (size_t i = 1; i < replacements.size(); ++i)
+        if (replacements[i].begin < replacements[i - 1].end)
+            return broken("overlapping placeholders");
+
+    // Where a place of the draft lies in the final file.
+    auto moved = [&replacements](uint64_t old) {
+        int64_t shift = 0;
+        for (const Replacement& r : replacements)
+            if (r.end <= old)
+                shift += r.Delta();
+        return static_cast<uint64_t>(static_cast<int64_t>(old) + shift);
+    };
+
+    uint64_t written = 0;
+    auto put = [out, &written](const void* data, size_t size) {
+        written += size;
+        return std::fwrite(data, 1, size, out) == size;
+    };
+    size_t copied = 0;
+    for (const Replacement& r : replacements) {
+        if (!put(d.data() + copied, r.begin - copied) || !put(r.head.data(), r.head.size()))
+            return unwritten();
+        const uint64_t before = written;
+        bool refused = false;
+        if (!r.stream->Write([&](const uint8_t* data, size_t size) {
+                refused = !put(data, size);
+                return !refused;
+            })) {
+            if (refused)
+                return unwritten();
+            error = "a picture could not be read again as it was when it was opened";
+            return false;
+        }
+        if (written - before != r.stream->Length())
+            return broken("a picture's length");
+        if (!put("\nendstream", 10))
+            return unwritten();
+        copied = r.end;
+    }
+    if (!put(d.data() + copied, entries - copied))
+        return unwritten();
+    for (uint64_t i = 0; i < count; ++i) {
+        const size_t e = entries + static_cast<size_t>(i) * 20;
+        uint64_t offset = 0;
+        if (!ParseNumber(std::string_view(d).substr(e, 10), offset))
+            return broken("a cross-reference entry");
+        const bool inUse = d[e + 17] == 'n';
+        char line[21];
+        std::snprintf(line, sizeof line, "%010" PRIu64 "%.8s", inUse ? moved(offset) : offset,
+                      d.data() + e + 10);
+        line[18] = d[e + 18];
+        line[19] = d[e + 19];
+        if (!put(line, 20))
+            return unwritten();
+    }
+    const std::string tail = d.substr(trailer, start - trailer) + "startxref\n" +
+                             std::to_string(moved(xref)) + "\n%%EOF\n";
+    if (!put(tail.data(), tail.size()) || std::fflush(out) != 0 || std::ferror(out))
+        return unwritten();
+    return true;
+}
+
+}  // namespace platform
