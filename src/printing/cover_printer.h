@@ -109,6 +109,10 @@ class CoverPrinter {
     // Told when a started job begins to be made (true) and when it has been
     // sent or dropped (false), so the window can show that it is printing.
     std::function<void(bool printing)> m_showPrinting;
+    // Told whenever the tray letter and the disc-tray templates' places
+    // change (learnt from a printer, put back, or the old letter kept), so
+    // the window can draw what shows them again whole.
+    std::function<void()> m_trayPlacesChanged;
     MessageBoxPrintHooks m_messageHooks;
 
     platform::Point m_printOffset;
@@ -157,6 +161,10 @@ class CoverPrinter {
     void ShowPrinting(bool printing) {
         if (m_showPrinting)
             m_showPrinting(printing);
+    }
+    void TrayPlacesChanged() const {
+        if (m_trayPlacesChanged)
+            m_trayPlacesChanged();
     }
     // The batch's pages, between StartDoc and EndDoc; gives the pictures
     // whose page failed and was left out.
