@@ -10,6 +10,7 @@
 #include "platform/files/file_exists.h"
 #include "platform/files/update_journal.h"
 #include "platform/text/codecs.h"
+#include "platform/text/format.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
 
@@ -130,25 +131,40 @@ namespace {
 
 std::vector<std::wstring> unreadTemplateFiles;
 
+// The box about files this run could not read.
+constexpr int kUnreadFilesTitle = 4015;
+constexpr int kUnreadSettingsText = 4016;
+constexpr int kSettingsSavedToText = 4017;
+constexpr int kUnreadTemplatesText = 4018;
+constexpr int kShippedTemplatesText = 4019;
+
 }  // namespace
 
 const std::vector<std::wstring>& UnreadTemplateFiles() {
     return unreadTemplateFiles;
 }
 
-std::pair<std::wstring, std::wstring> UnreadFilesMessage() {
+std::pair<std::wstring, std::wstring> UnreadFilesMessage(
+    const std::wstring& settingsPath, const std::wstring& settingsNewPath,
+    const std::vector<std::wstring>& templateFiles) {
     std::wstring message;
-    if (SettingsFileUnread()) {
-        message += L"Settings: " + GetSettingsPath() + L"\nChanged settings are saved to " +
-                   SettingsNewPath() + L".\n";
+    if (!settingsPath.empty()) {
+        message += platform::Format(GetFormatText(kUnreadSettingsText), settingsPath) + L"\n" +
+                   platform::Format(GetFormatText(kSettingsSavedToText), settingsNewPath) + L"\n";
     }
-    for (const std::wstring& path : unreadTemplateFiles) {
-        message += L"Templates: " + path + L"\nThe shipped templates are used in this run.\n";
+    for (const std::wstring& path : templateFiles) {
+        message += platform::Format(GetFormatText(kUnreadTemplatesText), path) + L"\n" +
+                   ::GetText(kShippedTemplatesText) + L"\n";
     }
     if (message.empty()) {
         return {};
     }
-    return {L"Some of your files could not be read. They are kept as they are.", message};
+    return {::GetText(kUnreadFilesTitle), message};
+}
+
+std::pair<std::wstring, std::wstring> UnreadFilesMessage() {
+    return UnreadFilesMessage(SettingsFileUnread() ? GetSettingsPath() : L"", SettingsNewPath(),
+                              unreadTemplateFiles);
 }
 
 bool PrepareRun() {

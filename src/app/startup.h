@@ -43,8 +43,14 @@ bool ReadFirstTemplateFile(const std::vector<std::wstring>& candidates,
 const std::vector<std::wstring>& UnreadTemplateFiles();
 
 // What to tell the user about files this run could not read, as the message
-// box's title and message; an empty title when every file was read.
+// box's title and message in the current language; an empty title when
+// every file was read.
 std::pair<std::wstring, std::wstring> UnreadFilesMessage();
+// The same for the given files: the settings file (empty when it was read)
+// with the file its changes go to, and the template files.
+std::pair<std::wstring, std::wstring> UnreadFilesMessage(
+    const std::wstring& settingsPath, const std::wstring& settingsNewPath,
+    const std::vector<std::wstring>& templateFiles);
 
 // Start-up before the main window: the language, the disc-tray table, the
 // English texts, the template definitions file and the option values. False

@@ -12,6 +12,7 @@ namespace {
 
 // Every registered text id, in the order the translation lists follow. 9026,
 // 9027 and 9028 stand twice; lookups take their first place.
+// clang-format off
 const int kTextIds[] = {
     1500, 1501, 1502, 1503, 1504, 1505, 1506, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
     1008, 1009, 1010, 1011, 1012, 1013, 1014, 2000, 2001, 2002, 2003, 2004, 2500, 2501, 2502,
@@ -25,9 +26,11 @@ const int kTextIds[] = {
     9000, 9001, 9002, 9003, 9004, 9005, 9008, 9009, 9011, 9026, 9014, 9027, 9028, 9017, 9018,
     9019, 9015, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033, 9034, 9035, 9036,
     // Messages of this program's own: the updater that does not start, a
-    // batch's pages that failed, the templates that could not be saved.
-    4014, 6009, 7048,
+    // batch's pages that failed, the templates that could not be saved, the
+    // files that could not be read at start.
+    4014, 6009, 7048, 4015, 4016, 4017, 4018, 4019,
 };
+// clang-format on
 
 struct BuiltInText {
     int id;
@@ -72,6 +75,11 @@ const BuiltInText kEnglishTexts[] = {
     {4014, L"The updater could not be started."},
     {6009, L"These pictures could not be printed:"},
     {7048, L"The templates could not be saved to \"%s\"."},
+    {4015, L"Some of your files could not be read. They are kept as they are."},
+    {4016, L"Settings: %s"},
+    {4017, L"Changed settings are saved to %s."},
+    {4018, L"Templates: %s"},
+    {4019, L"The shipped templates are used in this run."},
 };
 
 }  // namespace

@@ -109,6 +109,10 @@ class CoverPrinter {
     // Told when a started job begins to be made (true) and when it has been
     // sent or dropped (false), so the window can show that it is printing.
     std::function<void(bool printing)> m_showPrinting;
+    // Told whenever the tray letter and the disc-tray templates' places
+    // change (learnt from a printer, put back, or the old letter kept), so
+    // the window can draw what shows them again whole.
+    std::function<void()> m_trayPlacesChanged;
     MessageBoxPrintHooks m_messageHooks;
 
     platform::Point m_printOffset;
@@ -165,6 +169,10 @@ class CoverPrinter {
     void ShowPrinting(bool printing) {
         if (m_showPrinting)
             m_showPrinting(printing);
+    }
+    void TrayPlacesChanged() const {
+        if (m_trayPlacesChanged)
+            m_trayPlacesChanged();
     }
     // The pictures of a batch that loaded, in list order, and those of them
     // whose page failed and was left out.

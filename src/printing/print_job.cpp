@@ -69,10 +69,12 @@ void CoverPrinter::LearnTrayLetter(const platform::Printer& printer) {
         return;
     const std::wstring remembered = OptCurrentTray;
     OptCurrentTray = letter;
-    if (MoveDiscTrayTemplates(FindDiscTrayGroup()))
+    if (MoveDiscTrayTemplates(FindDiscTrayGroup())) {
         m_trayLearning->moved = true;
-    else
+        TrayPlacesChanged();
+    } else {
         OptCurrentTray = remembered;
+    }
 }
 
 void CoverPrinter::PutBackTrayLetter() {
@@ -85,7 +87,10 @@ void CoverPrinter::PutBackTrayLetter() {
     if (templates.size() == before.places.size())
         for (size_t i = 0; i < templates.size(); ++i)
             std::tie(templates[i].X, templates[i].Y) = before.places[i];
+    const bool moved = before.moved;
     m_trayLearning.reset();
+    if (moved)
+        TrayPlacesChanged();
 }
 
 bool CoverPrinter::KeepTrayLetter() {
@@ -98,6 +103,7 @@ bool CoverPrinter::KeepTrayLetter() {
     // Unsaved, the file would hold the old places under the new letter at
     // the next start: keep the old letter, so the next tray print saves again.
     OptCurrentTray = before.tray;
+    TrayPlacesChanged();
     return false;
 }
 

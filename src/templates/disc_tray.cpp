@@ -1,5 +1,7 @@
 #include "templates/disc_tray.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "config/options.h"
@@ -29,21 +31,73 @@ bool IsLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c > 0x7F;
 }
 
+// The run of letters that ends just before `end` of `text`.
+std::wstring_view LettersBefore(std::wstring_view text, size_t end) {
+    size_t begin = end;
+    while (begin > 0 && IsLetter(text[begin - 1]))
+        --begin;
+    return text.substr(begin, end - begin);
+}
+
+// The run of letters that begins at `begin` of `text`.
+std::wstring_view LettersFrom(std::wstring_view text, size_t begin) {
+    size_t end = begin;
+    while (end < text.size() && IsLetter(text[end]))
+        ++end;
+    return text.substr(begin, end - begin);
+}
+
+bool OneOf(std::wstring_view word, std::initializer_list<std::wstring_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// `folded` (A-Z lowered) with the letters of its media words blanked: the
+// R of "CD-R", "DVD-R", "DVD+R" or "BD-R" stands alone, and so does that of
+// "-R" after a slash, but it names the discs, not the tray.
+void BlankMediaWords(std::wstring& folded) {
+    for (size_t sign = 0; sign < folded.size(); ++sign) {
+        const wchar_t c = folded[sign];
+        if (c != L'-' && c != L'+' && c != L'\u00B1')
+            continue;
+        const std::wstring_view before = LettersBefore(folded, sign);
+        const std::wstring_view after = LettersFrom(folded, sign + 1);
+        if (!OneOf(before, {L"", L"cd", L"dvd", L"bd", L"hd"}) ||
+            !OneOf(after, {L"r", L"rw", L"re", L"ram", L"rom"}))
+            continue;
+        std::fill_n(folded.begin() + static_cast<std::ptrdiff_t>(sign - before.size()),
+                    before.size() + 1 + after.size(), L' ');
+    }
+}
+
+// True when the letters before a "tray" are a disc word it is written
+// together with ("CDTray", "DiscTray", "CDDVDTray"); "Ashtray" is no tray.
+bool IsDiscPrefix(std::wstring_view letters) {
+    while (!letters.empty()) {
+        bool found = false;
+        for (std::wstring_view disc : {L"cd", L"dvd", L"disc"}) {
+            if (letters.ends_with(disc)) {
+                letters.remove_suffix(disc.size());
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::wstring TrayLetter(std::wstring_view paperName) {
-    // The R of "CD-R" stands alone too, but names the discs, not the tray.
     std::wstring folded = platform::FoldAZ(paperName);
-    constexpr std::wstring_view kDiscs = L"cd-r";
-    for (size_t at = folded.find(kDiscs); at != std::wstring::npos; at = folded.find(kDiscs, at))
-        for (size_t end = at + kDiscs.size(); at < end; ++at)
-            folded[at] = L' ';
+    BlankMediaWords(folded);
 
-    // Where the word "tray" begins and ends ("Ashtray" is no tray).
+    // Where the word "tray" begins and ends, alone or after a disc word.
     constexpr std::wstring_view kWord = L"tray";
     std::vector<std::pair<size_t, size_t>> trays;
     for (size_t at = folded.find(kWord); at != std::wstring::npos; at = folded.find(kWord, at + 1))
-        if (at == 0 || !IsLetter(folded[at - 1]))
+        if (IsDiscPrefix(LettersBefore(folded, at)))
             trays.emplace_back(at, at + kWord.size());
 
     // Drivers put the letter after the word ("Disc tray J"), before it

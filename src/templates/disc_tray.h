@@ -21,10 +21,10 @@ extern std::array<DiscTrayGroup, 8> DiscTrayTable;
 void FillDiscTrayTable();
 
 // The tray letter in a disc-tray paper's name: the capital A-Z that stands
-// alone (no letter on either side; the R of "CD-R" aside), the one nearest
-// the word "tray" where there are several, as in "CD-R tray G", "Disc Tray E
-// (CD/DVD)", "CD/DVD Tray (Type F)" or "F-Tray CD/DVD". Empty when the name
-// holds none.
+// alone (no letter on either side), the one nearest the word "tray" where
+// there are several, as in "CD-R tray G", "Disc Tray E (CD/DVD)", "CD/DVD
+// Tray (Type F)", "F-Tray CD/DVD" or "CDTray F". A letter of a media word
+// ("CD-R", "DVD+R", "-RW") is none. Empty when the name holds none.
 std::wstring TrayLetter(std::wstring_view paperName);
 
 // The family whose tray names give the letter OptCurrentTray (exactly one

@@ -31,6 +31,7 @@
 #include "app/file_dialog/extended_file_dialog.h"
 #include "app/main_window/main_dialog.h"
 #include "app/online/about_dialog.h"
+#include "app/startup.h"
 #include "app/template_editor/edit_line_dialog.h"
 #include "app/template_editor/edit_rect_dialog.h"
 #include "app/template_editor/format_edit_dialog.h"
@@ -712,6 +713,16 @@ TEST(WindowsInLanguages, EveryTextFitsOnTheDisplayInEveryLanguage) {
                  std::function<void(CModernUIMessageBox&)>([](CModernUIMessageBox& box) {
                      box.SetTexts(::GetText(4006).c_str(), ::GetText(4007).c_str());
                      box.SetType(1);
+                 }))},
+        {"message-unread-files",
+         checkAs(static_cast<CModernUIMessageBox*>(nullptr),
+                 std::function<void(CModernUIMessageBox&)>([](CModernUIMessageBox& box) {
+                     const std::wstring folder = L"/home/user/Documents/Plakato/";
+                     const auto [title, message] =
+                         UnreadFilesMessage(folder + L"Plakato.cfg", folder + L"Plakato.cfg.new",
+                                            {folder + L"Plakato.dat"});
+                     box.SetTexts(title.c_str(), message.c_str());
+                     box.SetType(0);
                  }))},
         {"image-file",
          [&pictures](const std::string&

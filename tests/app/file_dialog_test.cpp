@@ -185,6 +185,24 @@ TEST_F(FileDialog, ShowPreviewRememberedInTheSettings) {
     EXPECT_EQ(GetSettingInt(L"Options", L"ShowPreview", -1), 1);
 }
 
+TEST_F(FileDialog, ThePreviewsPictureIsReleasedWhenTheDialogEnds) {
+    // The caller reads the chosen file next: the preview's picture must not
+    // be held beside it.
+    folder_.WriteBytes("a.jpg", image_fixtures::Jpeg(40, 30, 3, Samples(40, 30, 3)));
+    for (const bool chosen : {true, false}) {
+        chooser_.script = [&](ScriptedFileChooser& c) {
+            c.Select(folder_.Path("a.jpg"));
+            EXPECT_TRUE(ImageHasPixels(c.Dialog().m_preview.m_image));
+            return chosen ? std::vector<std::wstring>{folder_.Path("a.jpg")}
+                          : std::vector<std::wstring>{};
+        };
+        CExtendedFileDialog dialog(false);
+        EXPECT_EQ(dialog.DoModal(), chosen ? platform::kIdOk : platform::kIdCancel);
+        EXPECT_FALSE(ImageHasPixels(dialog.m_preview.m_image)) << chosen;
+        EXPECT_EQ(dialog.GetPathName(), chosen ? folder_.Path("a.jpg") : L"");
+    }
+}
+
 TEST_F(FileDialog, ChosenFilesOrCancel) {
     chooser_.script = [](ScriptedFileChooser&) {
         return std::vector<std::wstring>{L"/p/a.jpg", L"/p/b.png"};

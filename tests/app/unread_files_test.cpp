@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/plakato_app.h"
 #include "app/startup.h"
+#include "config/language_table.h"
 #include "controls/message_box.h"
 #include "main_window_fixture.h"
 #include "templates/template_file.h"
@@ -37,10 +40,12 @@ class UnreadFilesTest : public MainWindowTest {
         ResetImages();
         UseDpi(96);
         std::vector<std::wstring> boxes;
+        messages_.clear();
         for (int i = 0; i < 3; ++i) {
             host_->ScriptModal([&](platform::Window& w) {
                 if (auto* box = dynamic_cast<CModernUIMessageBox*>(&w)) {
                     boxes.push_back(box->m_title);
+                    messages_.push_back(box->m_message);
                     box->EndDialog(1);
                 } else if (auto* dialog = dynamic_cast<CMainDialog*>(&w)) {
                     if (body) {
@@ -54,6 +59,8 @@ class UnreadFilesTest : public MainWindowTest {
         EXPECT_EQ(theApp.ExitInstance(), 0);
         return boxes;
     }
+
+    std::vector<std::wstring> messages_;  // of the boxes RunProgram showed
 };
 
 const std::wstring kUnreadTitle =
@@ -96,6 +103,61 @@ TEST_F(UnreadFilesTest, SettingsThatCannotBeReadWholeAreKept) {
         EXPECT_NE(folder_.ReadBytes("Plakato.cfg.new").find(Utf16(L"LastUsed = \"/covers\"")),
                   std::string::npos);
     }
+}
+
+// Sets an environment variable for one scope, or takes it away.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(UnreadFilesTest, TheBoxSpeaksTheUsersLanguage) {
+    // A German desktop, the shipped German file, and neither the settings
+    // (their language among them) nor the user's templates to be read.
+    const ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
+    const ScopedEnvironment list("LANGUAGE", nullptr);
+    std::filesystem::create_directory(folder_.NativePath("languages"));
+    std::filesystem::copy_file(PLAKATO_SOURCE_DIR "/resources/languages/German.lng",
+                               folder_.NativePath("languages/German.lng"));
+    folder_.WriteBytes("Defaults.dat", kDefaults);
+    folder_.WriteBytes("Plakato.cfg", "[Paths]\r\nLastUsed = \"/x\"\r\n\0[Options]\r\n"s);
+    folder_.WriteBytes("Plakato.dat", "\x01\x02 not a template file \xFF\r\n");
+    int language = -1;
+    const std::vector<std::wstring> boxes =
+        RunProgram([&](CMainDialog&) { language = LanguageTable.CurrentLanguage(); });
+    EXPECT_EQ(language, 6);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{
+                         L"Einige Ihrer Dateien konnten nicht gelesen werden. Sie bleiben "
+                         L"unver\u00e4ndert."});
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], L"Einstellungen: " + folder_.Path("Plakato.cfg") +
+                                L"\nGe\u00e4nderte Einstellungen werden in " +
+                                folder_.Path("Plakato.cfg.new") + L" gespeichert.\nVorlagen: " +
+                                folder_.Path("Plakato.dat") +
+                                L"\nIn dieser Sitzung werden die mitgelieferten Vorlagen "
+                                L"verwendet.\n");
 }
 
 TEST_F(UnreadFilesTest, OtherEncodingsAreReadAndWrittenBackInOurs) {

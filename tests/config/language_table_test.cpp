@@ -91,11 +91,11 @@ TEST(LanguageTables, TheTwentySevenLanguages) {
 TEST(LanguageTables, TheRegisteredIds) {
     const CLanguageTable table;
     // 163 of the first list, then the messages of our own.
-    ASSERT_EQ(table.m_textIds.size(), 166u);
+    ASSERT_EQ(table.m_textIds.size(), 171u);
     EXPECT_EQ(table.m_textIds.front(), 1500);
     EXPECT_EQ(table.m_textIds[7], 1000);
     EXPECT_EQ(table.m_textIds[162], 9036);
-    EXPECT_EQ(table.m_textIds.back(), 7048);
+    EXPECT_EQ(table.m_textIds.back(), 4019);
     for (int id : {9026, 9027, 9028}) {
         EXPECT_EQ(std::count(table.m_textIds.begin(), table.m_textIds.end(), id), 2) << id;
     }
@@ -169,7 +169,7 @@ TEST_F(Languages, TranslationFiles) {
         EXPECT_EQ(table.GetText(c.id), c.text) << c.id;
     }
     const auto& german = table.m_texts[6];
-    ASSERT_EQ(german.size(), 166u);
+    ASSERT_EQ(german.size(), 171u);
     EXPECT_EQ(german[152], L"Doppelt");  // the second place of 9026 is filled too
 }
 

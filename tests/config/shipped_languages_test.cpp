@@ -39,7 +39,7 @@ class ShippedLanguages : public testing::Test {
 };
 
 TEST_F(ShippedLanguages, TheBuiltInEnglishTextsAreThoseTheyAreTranslatedFrom) {
-    ASSERT_EQ(english.size(), 146u);
+    ASSERT_EQ(english.size(), 151u);
     int builtIn = 0;
     for (int id : table.m_textIds) {
         const std::wstring text = table.GetText(id);
@@ -50,7 +50,7 @@ TEST_F(ShippedLanguages, TheBuiltInEnglishTextsAreThoseTheyAreTranslatedFrom) {
         ASSERT_TRUE(english.count(id)) << id;
         EXPECT_EQ(text, english.at(id)) << id;
     }
-    EXPECT_EQ(builtIn, 33);
+    EXPECT_EQ(builtIn, 38);
 }
 
 TEST_F(ShippedLanguages, EveryLanguageHasEveryTextWithTheEnglishConversions) {
@@ -68,10 +68,12 @@ TEST_F(ShippedLanguages, EveryLanguageHasEveryTextWithTheEnglishConversions) {
         }
         // A translated format is used as it stands.
         EXPECT_EQ(table.GetFormatText(6001), table.GetText(6001)) << name;
-        EXPECT_EQ(table.GetFormatText(7048), table.GetText(7048)) << name;
+        for (int id : {7048, 4016, 4017, 4018}) {
+            EXPECT_EQ(table.GetFormatText(id), table.GetText(id)) << name << " " << id;
+        }
         EXPECT_NE(table.GetText(1003), english.at(1003)) << name;
         // The messages of our own are translated too.
-        for (int id : {4014, 6009, 7048}) {
+        for (int id : {4014, 6009, 7048, 4015, 4016, 4017, 4018, 4019}) {
             EXPECT_NE(table.GetText(id), english.at(id)) << name << " " << id;
         }
     }

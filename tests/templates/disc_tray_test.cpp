@@ -56,6 +56,21 @@ TEST(DiscTray, TheLetterStandsAloneNearestTheWordTray) {
         {L"Tray A, printable discs", L"A"},
         {L"Tray (outer) tray C", L"C"},
         {L"Disc tray E2", L"E"},
+        // Written together with the disc word.
+        {L"CDTray F", L"F"},
+        {L"DiscTray F", L"F"},
+        {L"CDDVDTray G", L"G"},
+        {L"DVDTray (Type A)", L"A"},
+        // A media word's letter is none, wherever it stands.
+        {L"CD-R/DVD-R Tray (Type F)", L"F"},
+        {L"DVD+R Tray G", L"G"},
+        {L"DVD\u00B1R Tray G", L"G"},
+        {L"BD-R tray J", L"J"},
+        {L"Tray E, DVD-R", L"E"},
+        {L"CD-R/-RW Tray K", L"K"},
+        {L"CD-R, -R tray B", L"B"},
+        {L"Tray-F", L"F"},
+        {L"CD-Tray H", L"H"},
         // Several: the nearest, the one after the word on a tie.
         {L"Type A disc tray B", L"B"},
         {L"A tray B", L"B"},
@@ -70,6 +85,9 @@ TEST(DiscTray, TheLetterStandsAloneNearestTheWordTray) {
         {L"Disc trayE", L""},
         {L"Disc tray \u00C9X", L""},
         {L"Ashtray B", L""},
+        {L"DVD-R Tray", L""},
+        {L"CD/DVD+R tray", L""},
+        {L"Tray for -R discs", L""},
         {L"", L""},
     };
     for (const Case& c : cases)

@@ -133,6 +133,9 @@ int CExtendedFileDialog::DoModal() {
     m_chooser = &chooser;
     const int result = chooser.Run(*this, m_paths);
     m_chooser = nullptr;
+    // The panel is gone: its picture is not held while the caller reads the
+    // chosen file, so that a cover is decoded once at a time.
+    ClearImage(m_preview.m_image);
     if (result != platform::kIdOk || m_paths.empty()) {
         m_paths.clear();
         return platform::kIdCancel;

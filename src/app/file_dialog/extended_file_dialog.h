@@ -53,7 +53,8 @@ class CExtendedFileDialog {
     // the filter list and the first folder ("Paths"/"LastUsed").
     explicit CExtendedFileDialog(bool multiSelect);
 
-    // Runs the current file chooser: kIdOk when files were chosen.
+    // Runs the current file chooser: kIdOk when files were chosen. The
+    // preview's picture is released when it returns.
     int DoModal();
     // The chosen file; the first one when several were chosen.
     std::wstring GetPathName() const;

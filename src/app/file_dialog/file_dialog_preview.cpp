@@ -55,11 +55,10 @@ platform::Rect FitPreview(int imageWidth, int imageHeight, const platform::Rect&
 
 bool CPreview::LoadImageFile(const std::wstring& path) {
     m_path = path;
+    // The last file's picture goes first: never two pictures at once.
+    ClearImage(m_image);
     const int format = path.empty() ? 0 : FormatOfExtension(path);
     const bool read = format != 0 && ReadImageFile(m_image, path, format);
-    if (!read) {
-        ClearImage(m_image);
-    }
     Invalidate();
     return read;
 }
