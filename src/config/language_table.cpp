@@ -11,23 +11,21 @@
 namespace {
 
 // Every registered text id, in the order the translation lists follow. 9026,
-// 9027 and 9028 stand twice; lookups take their first place.
+// 9027 and 9028 stand twice; lookups take their first place. The last three
+// are messages of this program's own: the updater that does not start, a
+// batch's pages that failed, the templates that could not be saved.
 const int kTextIds[] = {
-    1500, 1501, 1502, 1503, 1504, 1505, 1506, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
-    1008, 1009, 1010, 1011, 1012, 1013, 1014, 2000, 2001, 2002, 2003, 2004, 2500, 2501, 2502,
-    2503, 2504, 2505, 2506, 2507, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013,
-    5000, 5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010, 5011, 5016, 5017, 5018,
-    5019, 5020, 5023, 5024, 5025, 5026, 6001, 6002, 6003, 6004, 6005, 6006, 6007, 6008, 7000,
-    7001, 7002, 7003, 7004, 7005, 7006, 7008, 7009, 7013, 7014, 7015, 7016, 7017, 7018, 7019,
-    7021, 7022, 7023, 7024, 7025, 7027, 7028, 7029, 7032, 7033, 7034, 7035, 7036, 7037, 7038,
-    7039, 7040, 7041, 7042, 7043, 7044, 7045, 7046, 7047, 7100, 7101, 7102, 7103, 7104, 7105,
-    7106, 7107, 7108, 7109, 7110, 7111, 7112, 7113, 7114, 7115, 7200, 7201, 7202, 7203, 7204,
-    9000, 9001, 9002, 9003, 9004, 9005, 9008, 9009, 9011, 9026, 9014, 9027, 9028, 9017, 9018,
-    9019, 9015, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033, 9034, 9035, 9036,
-    // Messages of this program's own: the updater that does not start, a
-    // batch's pages that failed, the templates that could not be saved.
-    4014, 6009, 7048,
-};
+    1500, 1501, 1502, 1503, 1504, 1505, 1506, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008,
+    1009, 1010, 1011, 1012, 1013, 1014, 2000, 2001, 2002, 2003, 2004, 2500, 2501, 2502, 2503, 2504,
+    2505, 2506, 2507, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 5000, 5001, 5002,
+    5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010, 5011, 5016, 5017, 5018, 5019, 5020, 5023, 5024,
+    5025, 5026, 6001, 6002, 6003, 6004, 6005, 6006, 6007, 6008, 7000, 7001, 7002, 7003, 7004, 7005,
+    7006, 7008, 7009, 7013, 7014, 7015, 7016, 7017, 7018, 7019, 7021, 7022, 7023, 7024, 7025, 7027,
+    7028, 7029, 7032, 7033, 7034, 7035, 7036, 7037, 7038, 7039, 7040, 7041, 7042, 7043, 7044, 7045,
+    7046, 7047, 7100, 7101, 7102, 7103, 7104, 7105, 7106, 7107, 7108, 7109, 7110, 7111, 7112, 7113,
+    7114, 7115, 7200, 7201, 7202, 7203, 7204, 9000, 9001, 9002, 9003, 9004, 9005, 9008, 9009, 9011,
+    9026, 9014, 9027, 9028, 9017, 9018, 9019, 9015, 9026, 9027, 9028, 9029, 9030, 9031, 9032, 9033,
+    9034, 9035, 9036, 4014, 6009, 7048};
 
 struct BuiltInText {
     int id;
@@ -202,24 +200,49 @@ void CLanguageTable::SetWindowTextById(platform::WindowText& window, int id) {
 
 std::vector<std::wstring> ParseLanguageFile(const std::wstring& fileText,
                                             const std::vector<int>& ids) {
+    // Where each "dddd=" first stands, anywhere (even inside another line),
+    // found in one pass over the text: every "=" with four digits before it.
+    constexpr size_t kPatternLength = 5;
+    std::vector<size_t> firstPlace(10000, std::wstring::npos);
+    for (size_t equals = fileText.find(L'=', kPatternLength - 1); equals != std::wstring::npos;
+         equals = fileText.find(L'=', equals + 1)) {
+        const size_t start = equals - (kPatternLength - 1);
+        size_t id = 0;
+        size_t digits = 0;
+        for (; digits < kPatternLength - 1; ++digits) {
+            const wchar_t c = fileText[start + digits];
+            if (c < L'0' || c > L'9') {
+                break;
+            }
+            id = id * 10 + static_cast<size_t>(c - L'0');
+        }
+        if (digits == kPatternLength - 1 && firstPlace[id] == std::wstring::npos) {
+            firstPlace[id] = start;
+        }
+    }
+    const std::wstring_view file = fileText;
     std::vector<std::wstring> texts;
     texts.reserve(ids.size());
     for (int id : ids) {
-        // The first "dddd=" anywhere counts, even inside another line.
-        const std::wstring pattern = platform::Format(L"%04d=", id);
-        const size_t start = fileText.find(pattern);
+        // An id outside 0-9999 has no four-digit pattern.
+        const size_t start =
+            id >= 0 && id < 10000 ? firstPlace[static_cast<size_t>(id)] : std::wstring::npos;
         if (start == std::wstring::npos) {
             texts.emplace_back();
             continue;
         }
-        const size_t end = fileText.find(L"\r\n", start);
-        std::wstring text = fileText.substr(start, end == std::wstring::npos ? end : end - start);
+        // Up to the line end, but no further than the longest text: a file
+        // without line ends would otherwise give every id the rest of it.
+        const size_t longest = kPatternLength + kLongestLanguageText;
+        std::wstring_view line = file.substr(start, longest + 1);
+        line = line.substr(0, std::min(line.find(L"\r\n"), longest));
+        std::wstring text(line);
         platform::ReplaceAll(text, L"\\r", L"\r");
         platform::ReplaceAll(text, L"\\t", L"\t");
         platform::ReplaceAll(text, L"\\n", L"\n");
         std::erase(text, L'&');
         text.resize(platform::TrimBlanksRight(text).size());
-        texts.push_back(text.substr(pattern.size()));
+        texts.push_back(text.substr(kPatternLength));
     }
     return texts;
 }
