@@ -1,6 +1,7 @@
 // The main window's speed: the time from the start of the program to its
-// first painted main window, and the paper canvas's first paint after a
-// new 24-megapixel cover and its repaints. Run by hand; see README.md.
+// first painted main window, the paper canvas's first paint after a new
+// 24-megapixel cover and its repaints, and a translation file of 10 MB on
+// one line read and shown. Run by hand; see README.md.
 #include <gtk/gtk.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,14 +12,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/main_window/main_dialog.h"
 #include "app/plakato_app.h"
+#include "bench_run.h"
+#include "config/language_table.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "config/text_file.h"
 #include "controls/scale.h"
+#include "platform/files/atomic_file.h"
+#include "platform/text/codecs.h"
+#include "platform/text/format.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/offscreen_host.h"
 #include "platform/ui/resources.h"
@@ -200,6 +208,54 @@ void BenchCanvasRepaint() {
     dialog.DoModal();
 }
 
+// A translation file of 10 MB (UTF-16) on one line, as one without line
+// ends is: every id's text, then filler. Read as choosing the language
+// reads it, then the main window's first frame with its texts; a close
+// that comes before that frame waits for it.
+void BenchLongLanguageFile() {
+    const std::wstring path =
+        platform::FromUtf8((std::filesystem::temp_directory_path() / "German.lng").string());
+    std::wstring line;
+    for (int id : LanguageTable.m_textIds) {
+        line += platform::Format(L"%04d=Text %d ", id, id);
+    }
+    line.resize(size_t{5} << 20, L'x');
+    if (!platform::WriteFileAtomically(path, "\xFF\xFE" + platform::EncodeUtf16Le(line))) {
+        std::fprintf(stderr, "the translation file could not be written\n");
+        return;
+    }
+    std::vector<std::wstring> texts;
+    const double read = bench::BestOf(3, [&] {
+        std::wstring fileText;
+        const bool ok = ReadTextFile(path, fileText);
+        texts = ParseLanguageFile(fileText, LanguageTable.m_textIds);
+        return ok;
+    });
+    std::remove(platform::ToUtf8(path).c_str());
+    size_t kept = 0;
+    for (const std::wstring& text : texts) {
+        kept += text.size() * sizeof(wchar_t);
+    }
+    platform::OffscreenHost host({1920, 1080}, 96);
+    SetDisplayScale(96);
+    SetDefaultTexts();
+    LanguageTable.m_texts[6] = std::move(texts);
+    LanguageTable.m_currentLanguage = 6;
+    CMainDialog dialog;
+    host.ScriptModal([&](platform::Window&) {
+        const Clock::time_point t = Clock::now();
+        host.Render(dialog);
+        const double frame = Milliseconds(Clock::now() - t);
+        std::printf(
+            "translation file of 10 MB on one line: read %.1f ms, texts kept %.1f KB, main "
+            "window's first frame %.1f ms (goal: together under 250 ms)\n",
+            read * 1000, static_cast<double>(kept) / 1024, frame);
+        dialog.EndDialog(1);
+    });
+    dialog.DoModal();
+    LanguageTable.SetLanguage(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +266,7 @@ int main(int argc, char** argv) {
         return BareFirstPaintChild(argc, argv);
     }
     BenchCanvasRepaint();
+    BenchLongLanguageFile();
     if (std::getenv("DISPLAY")) {
         BenchFirstPaint(argv[0]);
     } else {

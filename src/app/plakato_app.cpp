@@ -1,14 +1,22 @@
 #include "app/plakato_app.h"
 
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string>
 
 #include "app/main_window/main_dialog.h"
 #include "app/startup.h"
 #include "controls/message_box.h"
 #include "controls/scale.h"
+#include "platform/text/codecs.h"
 #include "platform/ui/host.h"
 #include "platform/ui/loop.h"
 
@@ -16,8 +24,40 @@ CPlakatoApp theApp;
 
 namespace {
 
+// Termination signals received so far; the handler only counts, wakes the
+// loop and, at the second, ends the process.
+std::atomic<int> signalsReceived{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+// The pipe through which the handler wakes the loop: read end, write end.
+int wakePipe[2] = {-1, -1};
+
+// Each line of a box's texts on standard error, named as the program.
+void TellOnStandardError(const std::pair<std::wstring, std::wstring>& texts) {
+    std::string lines;
+    for (const std::wstring& text : {texts.first, texts.second}) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find(L'\n', start);
+            if (end == std::wstring::npos) {
+                end = text.size();
+            }
+            lines += "Plakato: " + platform::ToUtf8(text.substr(start, end - start)) + "\n";
+            start = end + 1;
+        }
+    }
+    std::fputs(lines.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// Once a signal asked the program to end, nobody may be there to answer a
+// box (a service manager, a session that logs out): what it would say goes
+// to standard error instead.
 void ShowBox(const std::pair<std::wstring, std::wstring>& texts) {
     if (texts.first.empty()) {
+        return;
+    }
+    if (EndedBySignal()) {
+        TellOnStandardError(texts);
         return;
     }
     CModernUIMessageBox box;
@@ -62,7 +102,11 @@ gboolean CloseStep(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-gboolean OnTerminationSignal(gpointer) {
+// Runs in the loop, woken by the handler.
+gboolean OnTerminationSignal(gint fd, GIOCondition, gpointer) {
+    char drained[16];
+    while (read(fd, drained, sizeof drained) > 0) {
+    }
     static bool closing = false;
     if (!closing) {
         closing = true;
@@ -71,25 +115,64 @@ gboolean OnTerminationSignal(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
+// Async-signal-safe only. The first signal starts the orderly close; a
+// second one means that close is waiting for something, and the signal's
+// own default action ends the process at once.
+void OnSignal(int signal) {
+    const int savedErrno = errno;
+    if (signalsReceived.fetch_add(1) == 0) {
+        const char wake = 1;
+        [[maybe_unused]] const ssize_t written = write(wakePipe[1], &wake, 1);
+    } else {
+        static const char said[] = "Plakato: ended by a second signal\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
+        ::signal(signal, SIG_DFL);
+        // Delivered as soon as this handler returns, as the signal is
+        // blocked while it runs.
+        raise(signal);
+    }
+    errno = savedErrno;
+}
+
 }  // namespace
 
 void CloseOnTerminationSignals() {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        g_unix_signal_add(signal, OnTerminationSignal, nullptr);
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("Plakato: no pipe for termination signals");
+        return;
     }
+    g_unix_fd_add(wakePipe[0], G_IO_IN, OnTerminationSignal, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (sigaction(signal, &action, nullptr) != 0) {
+            std::perror("Plakato: termination signal not handled");
+        }
+    }
+}
+
+bool EndedBySignal() {
+    return signalsReceived.load() > 0;
 }
 
 bool CPlakatoApp::InitInstance() {
     SetDisplayScale(platform::CurrentHost().ScreenDpi());
     if (!PrepareRun()) {
-        CModernUIMessageBox box;
-        box.SetTexts(L"No configuration file found. Please Reinstall Plakato.", L"");
-        box.DoModal();
+        ShowBox({L"No configuration file found. Please Reinstall Plakato.", L""});
     }
     // Once per run: an update that was resolved at start, and where the
     // files are that this run keeps as they are.
     ShowBox(InterruptedUpdateMessage());
     ShowBox(UnreadFilesMessage());
+    // A signal during the boxes of start-up: the main window never opens.
+    if (EndedBySignal()) {
+        return false;
+    }
     CMainDialog dialog;
     platform::SetMainWindow(&dialog);
     dialog.DoModal();
@@ -101,7 +184,7 @@ int CPlakatoApp::ExitInstance() {
     SettingsSaveProblem problem;
     if (!SaveOptionValues(&problem)) {
         // The old file stays as it was; the user learns why the changes of
-        // this run are not in it.
+        // this run are not in it (on standard error after a signal).
         ShowBox(SaveFailureMessage(problem));
     }
     return 0;

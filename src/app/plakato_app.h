@@ -15,5 +15,10 @@ class CPlakatoApp {
 extern CPlakatoApp theApp;
 
 // SIGTERM, SIGINT and SIGHUP close the program in order, as the power tile
-// does: open dialogs end as with Cancel and the settings are saved.
+// does: open dialogs end as with Cancel and the settings are saved. From
+// then on no box waits for a person: what it would say goes to standard
+// error. A second signal ends the process at once, whatever it waits for.
 void CloseOnTerminationSignals();
+
+// True once a termination signal has asked the program to end.
+bool EndedBySignal();

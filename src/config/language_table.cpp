@@ -210,24 +210,49 @@ void CLanguageTable::SetWindowTextById(platform::WindowText& window, int id) {
 
 std::vector<std::wstring> ParseLanguageFile(const std::wstring& fileText,
                                             const std::vector<int>& ids) {
+    // Where each "dddd=" first stands, anywhere (even inside another line),
+    // found in one pass over the text: every "=" with four digits before it.
+    constexpr size_t kPatternLength = 5;
+    std::vector<size_t> firstPlace(10000, std::wstring::npos);
+    for (size_t equals = fileText.find(L'=', kPatternLength - 1); equals != std::wstring::npos;
+         equals = fileText.find(L'=', equals + 1)) {
+        const size_t start = equals - (kPatternLength - 1);
+        size_t id = 0;
+        size_t digits = 0;
+        for (; digits < kPatternLength - 1; ++digits) {
+            const wchar_t c = fileText[start + digits];
+            if (c < L'0' || c > L'9') {
+                break;
+            }
+            id = id * 10 + static_cast<size_t>(c - L'0');
+        }
+        if (digits == kPatternLength - 1 && firstPlace[id] == std::wstring::npos) {
+            firstPlace[id] = start;
+        }
+    }
+    const std::wstring_view file = fileText;
     std::vector<std::wstring> texts;
     texts.reserve(ids.size());
     for (int id : ids) {
-        // The first "dddd=" anywhere counts, even inside another line.
-        const std::wstring pattern = platform::Format(L"%04d=", id);
-        const size_t start = fileText.find(pattern);
+        // An id outside 0-9999 has no four-digit pattern.
+        const size_t start =
+            id >= 0 && id < 10000 ? firstPlace[static_cast<size_t>(id)] : std::wstring::npos;
         if (start == std::wstring::npos) {
             texts.emplace_back();
             continue;
         }
-        const size_t end = fileText.find(L"\r\n", start);
-        std::wstring text = fileText.substr(start, end == std::wstring::npos ? end : end - start);
+        // Up to the line end, but no further than the longest text: a file
+        // without line ends would otherwise give every id the rest of it.
+        const size_t longest = kPatternLength + kLongestLanguageText;
+        std::wstring_view line = file.substr(start, longest + 1);
+        line = line.substr(0, std::min(line.find(L"\r\n"), longest));
+        std::wstring text(line);
         platform::ReplaceAll(text, L"\\r", L"\r");
         platform::ReplaceAll(text, L"\\t", L"\t");
         platform::ReplaceAll(text, L"\\n", L"\n");
         std::erase(text, L'&');
         text.resize(platform::TrimBlanksRight(text).size());
-        texts.push_back(text.substr(pattern.size()));
+        texts.push_back(text.substr(kPatternLength));
     }
     return texts;
 }

@@ -58,9 +58,15 @@ class CLanguageTable {
 
 extern CLanguageTable LanguageTable;
 
+// The most characters after "dddd=" that a translation file's text is
+// taken with; the shipped ones are far shorter.
+constexpr size_t kLongestLanguageText = 1024;
+
 // The texts of a translation file, one per position of `ids`: the first
-// "dddd=" of each id anywhere in the file text, up to its line end, with
-// \r, \t and \n unescaped, every "&" dropped and blanks at the end trimmed.
+// "dddd=" of each id anywhere in the file text, up to its line end (at most
+// kLongestLanguageText characters after the "="), with \r, \t and \n
+// unescaped, every "&" dropped and blanks at the end trimmed. Linear in the
+// file's length.
 std::vector<std::wstring> ParseLanguageFile(const std::wstring& fileText,
                                             const std::vector<int>& ids);
 

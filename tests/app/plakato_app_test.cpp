@@ -1,6 +1,9 @@
 // The whole program on the off-screen host: start-up, the main window run
 // modally, the settings written at exit and read by the next start.
 #include "app/plakato_app.h"
+
+#include <filesystem>
+
 #include "controls/message_box.h"
 #include "main_window_fixture.h"
 #include "platform/files/atomic_file.h"
@@ -80,6 +83,28 @@ TEST_F(AppTest, WithoutTemplatesItSaysSoAndRunsWithAnEmptyList) {
         EXPECT_FALSE(d.m_paper.m_trayMode);
     });
     EXPECT_EQ(title, L"No configuration file found. Please Reinstall Plakato.");
+}
+
+// A translation file of one line of megabytes: the window shows texts of
+// a bounded length, and the program closes and saves as always.
+TEST_F(AppTest, ALanguageFileOfOneLongLine) {
+    folder_.WriteBytes("Defaults.dat", "[Front]\r\nSIZE = 120, 120\r\n");
+    folder_.WriteBytes("Plakato.cfg", "[Options]\r\nLanguage = 6\r\n");
+    std::filesystem::create_directory(folder_.NativePath("languages"));
+    folder_.WriteBytes("languages/German.lng", "1000=Plakato - Titel 1502=Akzeptieren " +
+                                                   std::string(size_t{3} << 20, 'x'));
+    SetSettingsTextForTest(nullptr);
+    Run([&](CMainDialog& d) {
+        ASSERT_EQ(LanguageTable.CurrentLanguage(), 6);
+        EXPECT_NE(host_->Render(d), nullptr);
+        const std::wstring title = d.GetText();
+        EXPECT_EQ(title.size(), kLongestLanguageText);
+        EXPECT_TRUE(title.starts_with(L"Plakato - Titel 1502=Akzeptieren x"))
+            << title.substr(0, 40);
+        EXPECT_EQ(GetText(1502).size(), kLongestLanguageText);
+    });
+    EXPECT_NE(folder_.ReadBytes("Plakato.cfg").find("L\0a\0n\0g\0u\0a\0g\0e\0 \0=\0 \0006\0"),
+              std::string::npos);
 }
 
 // A save that fails at exit is told in one box naming the file and the

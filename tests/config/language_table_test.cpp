@@ -173,6 +173,70 @@ TEST_F(Languages, TranslationFiles) {
     EXPECT_EQ(german[152], L"Doppelt");  // the second place of 9026 is filled too
 }
 
+// A text runs to its line end, but no further than the longest text.
+TEST(LanguageFiles, TextsEndAtTheLongestText) {
+    const std::wstring longest(kLongestLanguageText, L'a');
+    struct Case {
+        std::wstring fileText;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {L"1502=" + longest + L"\r\n1503=b\r\n", longest},
+        {L"1502=" + longest + L"b\r\n1503=b\r\n", longest},
+        {L"1502=" + longest + L"\\n\r\n", longest},  // the escape beyond it is not taken
+        {L"1502=a\\n" + longest, L"a\n" + longest.substr(3)},
+        {L"1502=" + longest.substr(1) + L" \r\n", longest.substr(1)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::wstring> texts = ParseLanguageFile(c.fileText, {1502, 1503});
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], c.text) << c.fileText.size();
+    }
+}
+
+// Where each "dddd=" first stands, also among other digits and in a pattern
+// that overlaps another.
+TEST(LanguageFiles, PatternsAmongDigits) {
+    struct Case {
+        std::wstring fileText;
+        std::vector<std::wstring> texts;  // of 1502, 5021, 0015
+    };
+    const Case cases[] = {
+        {L"91502=Neun\r\n", {L"Neun", L"", L""}},
+        {L"15021=x 1502=y\r\n", {L"y", L"x 1502=y", L""}},
+        {L"=0015=a=1502=b\r\n", {L"b", L"", L"a=1502=b"}},
+        {L"1502\r\n=a 150=2 1502 =c\r\n", {L"", L"", L""}},
+        {L"1502=", {L"", L"", L""}},
+        {L"502=", {L"", L"", L""}},
+        {L"", {L"", L"", L""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseLanguageFile(c.fileText, {1502, 5021, 15}), c.texts) << c.fileText.size();
+    }
+}
+
+// A file of one line of megabytes, as a translation without line ends
+// gives: every text is read, none longer than the longest text.
+TEST_F(Languages, AFileOfOneLongLine) {
+    std::wstring line;
+    for (int id : table.m_textIds) {
+        line += platform::Format(L"%04d=Text %d ", id, id);
+    }
+    line += std::wstring(size_t{2} << 20, L'x');
+    WriteUtf16("German", line);
+    table.SetLanguage(6);
+    ASSERT_EQ(table.CurrentLanguage(), 6);
+    const auto& german = table.m_texts[6];
+    ASSERT_EQ(german.size(), table.m_textIds.size());
+    for (size_t i = 0; i < german.size(); ++i) {
+        const int id = table.m_textIds[i];
+        EXPECT_EQ(german[i].size(), kLongestLanguageText) << id;
+        EXPECT_TRUE(german[i].starts_with(platform::Format(L"Text %d ", id))) << id;
+    }
+    const std::wstring last = L"Text 7048 ";
+    EXPECT_EQ(german.back(), last + std::wstring(kLongestLanguageText - last.size(), L'x'));
+}
+
 TEST_F(Languages, UnicodeTranslationFiles) {
     WriteUtf16("Russian", L"1502=\u041E\u041A\n1503=\u041E\u0442\u043C\u0435\u043D\u0430\r\n");
     WriteUtf16("Portuguese (Brazil)", L"1502=Aceitar\r\n");
