@@ -233,7 +233,7 @@ TEST_F(Languages, AFileOfOneLongLine) {
         EXPECT_EQ(german[i].size(), kLongestLanguageText) << id;
         EXPECT_TRUE(german[i].starts_with(platform::Format(L"Text %d ", id))) << id;
     }
-    const std::wstring last = L"Text 7048 ";
+    const std::wstring last = platform::Format(L"Text %d ", table.m_textIds.back());
     EXPECT_EQ(german.back(), last + std::wstring(kLongestLanguageText - last.size(), L'x'));
 }
 
