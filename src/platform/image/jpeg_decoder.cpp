@@ -27,13 +27,17 @@
 namespace platform {
 namespace {
 
-// Each scan walks every block of its components again, so a small file of
-// many nearly empty scans would cost minutes. The scans are bounded by
-// their work, blocks times scans: at most that of kScanPictures scans of
-// the whole picture (encoders write the equivalent of 3 to 10; each costs
-// some 15 to 55 ms on a 100-megapixel picture), plus a little for tiny
-// pictures, and at most kMaxScans of them.
-constexpr uint64_t kScanPictures = 24;
+// Each scan walks every block of its components again, and a refinement
+// scan every coefficient of its band in each block, whatever its data, so a
+// small file of many nearly empty scans would cost minutes. A scan costs
+// kBlockUnits a block, plus one unit for every eight coefficients of its
+// band, two when it refines. The scans are bounded by their work: at most
+// kUnitsPerBlock for each block of the picture (32 first scans of the
+// whole picture; libjpeg's own progressions take some 75 to 85, and one
+// refinement of 63 coefficients 23), plus a little for tiny pictures, and
+// at most kMaxScans of them.
+constexpr uint64_t kBlockUnits = 8;
+constexpr uint64_t kUnitsPerBlock = 32 * kBlockUnits;
 constexpr uint64_t kScanWorkMargin = 65536;
 constexpr int kMaxScans = 1000;
 constexpr int kBandRows = 16;
@@ -119,7 +123,9 @@ void LimitScans(j_common_ptr common) {
         const jpeg_component_info* c = info->cur_comp_info[i];
         blocks += uint64_t{c->width_in_blocks} * c->height_in_blocks;
     }
-    if (!reader.work->Spend(blocks)) {
+    const uint64_t band = info->Se >= info->Ss ? static_cast<uint64_t>(info->Se - info->Ss) + 1 : 1;
+    const uint64_t perBlock = kBlockUnits + band * (info->Ah != 0 ? 2 : 1) / 8;
+    if (!reader.work->Spend(blocks * perBlock)) {
         JumpOnError(common);
     }
 }
@@ -433,7 +439,7 @@ bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork&
 
     bool ok = StartJpeg(info, reader, input);
     if (ok) {
-        work.Allow(kScanPictures * PictureBlocks(info) + kScanWorkMargin);
+        work.Allow(kUnitsPerBlock * PictureBlocks(info) + kScanWorkMargin);
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
         const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
         if (exifOrientation)
