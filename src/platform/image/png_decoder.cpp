@@ -5,7 +5,7 @@
 //
 // Only the chunks that make the picture are read (IHDR, PLTE, tRNS, IDAT);
 // the others before the image data are passed over here, unparsed and
-// unread, whatever their size or number. Every chunk read has its CRC
+// unread, whatever their size, up to a number no picture needs. Every chunk read has its CRC
 // checked, the last one of the image data included. What libpng calls
 // benign errors refuse the file until the last row is being read; from then
 // on only what could change the picture does: a wrong CRC, the image data's
@@ -44,6 +44,9 @@ constexpr uint64_t kChunkOverhead = 12;
 constexpr uint64_t kTailBytes = 64 << 10;
 // Image data in more chunks than this is no stream to copy as it is.
 constexpr size_t kMaxDataChunks = size_t{1} << 18;
+// Unused chunks before the image data: more than this is no picture, only
+// work (a chunk's header costs a few nanoseconds to pass over).
+constexpr int kMaxUnusedChunks = 1 << 20;
 constexpr png_uint_32 kIdat = 0x49444154;  // "IDAT"
 constexpr png_uint_32 kTrns = 0x74524E53;  // "tRNS"
 
@@ -70,6 +73,7 @@ struct PngReader {
     uint64_t dataRows = 0;       // rows with data, over all passes
     uint64_t rowsDone = 0;
     bool seenData = false;  // the first image data chunk has begun
+    int unusedChunks = 0;   // passed over before it
     bool inData = false;    // the chunk being read is image data
     bool lastRow = false;   // reading the last row or past it
     bool warned = false;    // libpng warned since then
@@ -137,6 +141,9 @@ void ReadChunkHeader(png_structp png, PngReader& reader, png_bytep to, size_t co
         }
         if (reader.seenData || !Unused(to)) {
             return;
+        }
+        if (++reader.unusedChunks > kMaxUnusedChunks) {
+            png_error(png, "too many chunks");
         }
         if (!reader.input->Skip(uint64_t{Big32(to)} + 4)) {
             png_error(png, "truncated");

@@ -533,3 +533,65 @@ TEST(DecodeBounds, GifCodesAreBoundedByTheFramesPixels) {
         }
     }
 }
+
+// What comes before the picture is bounded by its number, not its bytes:
+// a GIF's extension blocks before the first frame, a PNG's unused chunks
+// before the image data, and empty image data chunks, which the rows' data
+// counts at their twelve bytes each.
+TEST(DecodeBounds, BlocksAndChunksBeforeThePictureAreBounded) {
+    GifSpec desc;
+    desc.screenWidth = 2, desc.screenHeight = 2, desc.width = 2, desc.height = 2;
+    desc.palette = {kBlack, kWhite};
+    desc.indices = {0, 1, 1, 0};
+    const std::string gif = Gif(desc);
+    const size_t frame = 13 + 6;  // after the screen and its two colours
+    auto withComments = [&](size_t count) {
+        std::string bytes = gif.substr(0, frame);
+        for (size_t i = 0; i < count; ++i) {
+            bytes += std::string("\x21\xFE\x01\x63\x00", 5);  // a one-byte comment
+        }
+        return bytes + gif.substr(frame);
+    };
+    PngSpec one;
+    one.width = 1, one.height = 1, one.colorType = PNG_COLOR_TYPE_RGB;
+    one.rows = {std::string("\x10\x20\x30", 3)};
+    const std::string png = Png(one);
+    auto withChunks = [&](const Chunk& chunk, size_t count) {
+        const std::string bytes = ChunkBytes(chunk);
+        std::string padding;
+        padding.reserve(bytes.size() * count);
+        for (size_t i = 0; i < count; ++i) {
+            padding += bytes;
+        }
+        return WithChunkBeforeImageData(png, padding);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int format;
+        bool read;
+    } const cases[] = {
+        {"a GIF after 1000 comments", withComments(1000), platform::kImageGif, true},
+        {"a GIF after 600000 comments", withComments(600000), platform::kImageGif, false},
+        {"a PNG after 1000 small tEXt", withChunks({"tEXt", std::string("a\0b", 3)}, 1000),
+         platform::kImagePng, true},
+        {"a PNG after 1100000 empty private chunks", withChunks({"prVt", ""}, 1100000),
+         platform::kImagePng, false},
+        {"a PNG after 1000 empty IDAT", withChunks({"IDAT", ""}, 1000), platform::kImagePng, true},
+        {"a PNG after 10000 empty IDAT", withChunks({"IDAT", ""}, 10000), platform::kImagePng,
+         false},
+    };
+    const Outcome gifWhole = DecodeCounted(gif, platform::kImageGif);
+    const Outcome pngWhole = DecodeCounted(png, platform::kImagePng);
+    ASSERT_TRUE(gifWhole.read && pngWhole.read);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = DecodeCounted(c.bytes, c.format);
+        ASSERT_EQ(o.read, c.read);
+        EXPECT_LT(o.peak, kSmallPeak);
+        if (c.read) {
+            ExpectSamePicture(o.image,
+                              c.format == platform::kImageGif ? gifWhole.image : pngWhole.image);
+        }
+    }
+}
