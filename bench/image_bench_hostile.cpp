@@ -241,8 +241,8 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int size) {
     return size;
 }
 
-// A 3 x 3 GIF whose frame data starts with `bytes` of clear codes.
-std::string GifClearStorm(size_t bytes) {
+// A 3 x 3 GIF of two colours, one frame.
+std::string SmallGif() {
     std::string gif;
     int error = 0;
     GifFileType* file = EGifOpen(&gif, AppendGif, &error);
@@ -256,6 +256,12 @@ std::string GifClearStorm(size_t bytes) {
     }
     EGifCloseFile(file, &error);
     GifFreeMapObject(map);
+    return gif;
+}
+
+// A 3 x 3 GIF whose frame data starts with `bytes` of clear codes.
+std::string GifClearStorm(size_t bytes) {
+    const std::string gif = SmallGif();
     // The frame's data: after the screen (13 bytes), its colours (6), the
     // image descriptor (10) and the code size byte (2 bits: 3-bit codes).
     const size_t start = 13 + 6 + 10 + 1;
@@ -284,22 +290,10 @@ std::string GifClearStorm(size_t bytes) {
     return gif.substr(0, start) + blocks + gif.substr(at + 1);
 }
 
-// A 2 x 2 GIF whose frame comes after `count` comment extensions of one
+// A 3 x 3 GIF whose frame comes after `count` comment extensions of one
 // byte each.
 std::string GifAfterComments(size_t count) {
-    std::string gif;
-    int error = 0;
-    GifFileType* file = EGifOpen(&gif, AppendGif, &error);
-    GifColorType colors[2] = {{0, 0, 0}, {255, 255, 255}};
-    ColorMapObject* map = GifMakeMapObject(2, colors);
-    EGifPutScreenDesc(file, 2, 2, 8, 0, map);
-    EGifPutImageDesc(file, 0, 0, 2, 2, false, nullptr);
-    GifPixelType line[2] = {0, 1};
-    for (int y = 0; y < 2; ++y) {
-        EGifPutLine(file, line, 2);
-    }
-    EGifCloseFile(file, &error);
-    GifFreeMapObject(map);
+    const std::string gif = SmallGif();
     const size_t frame = 13 + 6;  // after the screen and its colours
     std::string out = gif.substr(0, frame);
     out.reserve(gif.size() + 5 * count);
@@ -370,7 +364,7 @@ const Hostile kFiles[] = {
     {"PNG 2 x 2, an unused 2 GB chunk", "huge.png", 4, WritePngWithHugeChunk, true},
     {"GIF 3 x 3, 63 MB of clear codes", "clears.gif", 2,
      Bytes([] { return GifClearStorm(63u << 20); })},
-    {"GIF 2 x 2, 20 million comments", "comments.gif", 2,
+    {"GIF 3 x 3, 20 million comments", "comments.gif", 2,
      Bytes([] { return GifAfterComments(20000000); }), true},
     {"BMP 1 x 1 RLE8, 32 MB of runs", "runs.bmp", 1, Bytes([] { return BmpRuns(32u << 20); })},
 };
