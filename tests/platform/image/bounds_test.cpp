@@ -508,6 +508,37 @@ std::string WithClearCodes(const std::string& gif, int clears) {
 
 }  // namespace
 
+// libjpeg looks at every byte it reads, so the bytes it reads are bounded:
+// 64 MB before the frame header, 256 more a block of the picture after it.
+// Long segments are passed over unread and count for nothing.
+TEST(DecodeBounds, TheBytesAJpegIsReadFromAreBounded) {
+    const std::string jpeg = Jpeg(16, 16, 3, std::string(16 * 16 * 3, '\x60'));
+    auto withSegments = [&](const std::string& segment, size_t bytes) {
+        return jpeg.substr(0, 2) + Repeated(segment, bytes / segment.size() + 1) + jpeg.substr(2);
+    };
+    const std::string empty("\xFF\xFE\x00\x02", 4);  // a comment of nothing
+    std::string large = "\xFF\xFE\xEA\x62";          // one of 60000 bytes
+    large += std::string(60000, 'c');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } const cases[] = {
+        {"1 MB of empty comments", withSegments(empty, 1 << 20), true},
+        {"70 MB of empty comments", withSegments(empty, 70 << 20), false},
+        {"70 MB of comments of 60000 bytes", withSegments(large, 70 << 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = DecodeCounted(c.bytes, platform::kImageJpeg);
+        EXPECT_EQ(o.read, c.read);
+        EXPECT_LT(o.peak, kSmallPeak);
+        if (c.read) {
+            EXPECT_EQ(ImagePixelWidth(o.image), 16);
+        }
+    }
+}
+
 TEST(DecodeBounds, GifCodesAreBoundedByTheFramesPixels) {
     GifSpec desc;
     desc.screenWidth = 3, desc.screenHeight = 3, desc.width = 3, desc.height = 3;
@@ -546,24 +577,16 @@ TEST(DecodeBounds, BlocksAndChunksBeforeThePictureAreBounded) {
     const std::string gif = Gif(desc);
     const size_t frame = 13 + 6;  // after the screen and its two colours
     auto withComments = [&](size_t count) {
-        std::string bytes = gif.substr(0, frame);
-        for (size_t i = 0; i < count; ++i) {
-            bytes += std::string("\x21\xFE\x01\x63\x00", 5);  // a one-byte comment
-        }
-        return bytes + gif.substr(frame);
+        // Each a comment of one byte.
+        return gif.substr(0, frame) + Repeated(std::string("\x21\xFE\x01\x63\x00", 5), count) +
+               gif.substr(frame);
     };
     PngSpec one;
     one.width = 1, one.height = 1, one.colorType = PNG_COLOR_TYPE_RGB;
     one.rows = {std::string("\x10\x20\x30", 3)};
     const std::string png = Png(one);
     auto withChunks = [&](const Chunk& chunk, size_t count) {
-        const std::string bytes = ChunkBytes(chunk);
-        std::string padding;
-        padding.reserve(bytes.size() * count);
-        for (size_t i = 0; i < count; ++i) {
-            padding += bytes;
-        }
-        return WithChunkBeforeImageData(png, padding);
+        return WithChunkBeforeImageData(png, Repeated(ChunkBytes(chunk), count));
     };
     struct Case {
         const char* name;
