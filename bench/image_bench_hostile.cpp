@@ -236,6 +236,20 @@ bool WritePngWithHugeChunk(const std::string& path) {
     return std::fclose(f) == 0 && written;
 }
 
+// An 8 x 8 JPEG with a hole of 2 GB of zeros (sparse) after its start
+// marker, where a marker should come.
+bool WriteJpegAfterZeros(const std::string& path) {
+    const std::string jpeg = Jpeg(8, 8, 3, false);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool written = std::fwrite(jpeg.data(), 1, 2, f) == 2 &&
+                         fseeko(f, off_t{2} << 30, SEEK_CUR) == 0 &&
+                         std::fwrite(jpeg.data() + 2, 1, jpeg.size() - 2, f) == jpeg.size() - 2;
+    return std::fclose(f) == 0 && written;
+}
+
 int AppendGif(GifFileType* gif, const GifByteType* data, int size) {
     static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);
     return size;
@@ -355,6 +369,17 @@ const Hostile kFiles[] = {
      Bytes([] { return WithSegments(Jpeg(9400, 9400, 3, false), 0xFE, 60000000); })},
     {"JPEG 8000 x 8000, 60 MB of APP1", "app1.jpg", 3,
      Bytes([] { return WithSegments(Jpeg(8000, 8000, 3, false), 0xE1, 60000000); })},
+    {"JPEG 8 x 8, 25 million empty COM", "comments.jpg", 3, Bytes([] {
+         const std::string jpeg = Jpeg(8, 8, 3, false);
+         std::string bytes = jpeg.substr(0, 2);
+         bytes.reserve(100000000 + jpeg.size());
+         for (int i = 0; i < 25000000; ++i) {
+             bytes += std::string("\xFF\xFE\x00\x02", 4);
+         }
+         return bytes + jpeg.substr(2);
+     }),
+     true},
+    {"JPEG 8 x 8, 2 GB of zeros", "zeros.jpg", 3, WriteJpegAfterZeros, true},
     {"PNG 1 x 1, IDAT inflating to 8 GB", "inflate.png", 4, Bytes(PngInflatingTo8Gb)},
     {"PNG 1 x 1, a 9 MB tEXt", "text.png", 4, Bytes([] { return PngWithText(9u << 20); })},
     {"PNG 2 x 2, 10 million small tEXt", "texts.png", 4,
