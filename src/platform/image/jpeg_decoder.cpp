@@ -214,8 +214,9 @@ uint8_t NextByte(j_decompress_ptr info) {
     return *source.next_input_byte++;
 }
 
-// Copies `count` bytes to `to` in the source's own pieces, and stops where the data ends, leaving
-// the end marker the source then hands out for libjpeg to find. How many it took.
+// Copies `count` bytes to `to` in the source's own pieces, and stops where
+// the data ends, leaving the end marker the source then hands out for
+// libjpeg to find. How many it took.
 size_t TakeBytes(j_decompress_ptr info, JpegReader& reader, uint8_t* to, size_t count) {
     jpeg_source_mgr& source = *info->src;
     size_t taken = 0;

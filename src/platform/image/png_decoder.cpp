@@ -5,14 +5,15 @@
 //
 // Only the chunks that make the picture are read (IHDR, PLTE, tRNS, IDAT);
 // the others before the image data are passed over here, unparsed and
-// unread, whatever their size, up to a number no picture needs. Every chunk read has its CRC
-// checked, the last one of the image data included. What libpng calls
-// benign errors refuse the file until the last row is being read; from then
-// on only what could change the picture does: a wrong CRC, the image data's
-// last chunk cut short. The zlib stream's tail (its Adler-32, bytes after
-// its end, no end at all) cannot, and is read within a small bound; the
-// chunks after the image data are not read at all. Image data, counted with
-// each chunk's own twelve bytes, is bounded by the rows it must make.
+// unread, whatever their size, up to a number no picture needs. Every chunk
+// read has its CRC checked, the last one of the image data included. What
+// libpng calls benign errors refuse the file until the last row is being
+// read; from then on only what could change the picture does: a wrong CRC,
+// the image data's last chunk cut short. The zlib stream's tail (its
+// Adler-32, bytes after its end, no end at all) cannot, and is read within
+// a small bound; the chunks after the image data are not read at all. Image
+// data, counted with each chunk's own twelve bytes, is bounded by the rows
+// it must make.
 //
 // A wrong Adler-32 shows only as the last row is read, and libpng then
 // gives up on that row; the file is read again with the check left out.
@@ -42,7 +43,8 @@ constexpr uint64_t kChunkOverhead = 12;
 // What may be read once every row is in: an encoder's stream ends a few
 // bytes after its last row.
 constexpr uint64_t kTailBytes = 64 << 10;
-// Image data in more chunks than this is no stream to copy as it is.
+// Image data in more chunks than this is no stream to copy as it is (and
+// their list, 16 bytes a chunk, stays within the decoder's room).
 constexpr size_t kMaxDataChunks = size_t{1} << 18;
 // Unused chunks before the image data: more than this is no picture, only
 // work (a chunk's header costs a few nanoseconds to pass over).
