@@ -2,10 +2,13 @@
 // process of its own (one core, as the reader works), and prints how long
 // each took, its peak memory and whether it was read or refused, against
 // the goals: every one within 2 s, no peak past what the reader admits
-// (300 MB) and the process. Run by hand:  image_bench_hostile [folder]
+// (300 MB) and the process. The large ones (padding of up to 2 GB, sparse
+// where it can be) are made for each run and removed after it.
+// Run by hand:  image_bench_hostile [folder]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -156,6 +159,22 @@ std::string WithScans(const std::string& jpeg, int scans) {
     return bytes + jpeg.substr(at[2]);
 }
 
+// The progressive JPEG with its last scan repeated until it has `scans`.
+std::string WithLastScanRepeated(const std::string& jpeg, int scans) {
+    std::vector<size_t> at;
+    for (size_t i = jpeg.find("\xFF\xDA"); i != std::string::npos;
+         i = jpeg.find("\xFF\xDA", i + 2)) {
+        at.push_back(i);
+    }
+    const size_t end = jpeg.rfind("\xFF\xD9");
+    const std::string scan = jpeg.substr(at.back(), end - at.back());
+    std::string bytes = jpeg.substr(0, end);
+    for (int i = static_cast<int>(at.size()); i < scans; ++i) {
+        bytes += scan;
+    }
+    return bytes + jpeg.substr(end);
+}
+
 // `bytes` of segments with `marker` right after the start of the JPEG.
 std::string WithSegments(const std::string& jpeg, unsigned char marker, size_t bytes) {
     std::string out = jpeg.substr(0, 2);
@@ -172,13 +191,72 @@ std::string WithSegments(const std::string& jpeg, unsigned char marker, size_t b
     return out + jpeg.substr(2);
 }
 
+// A 2 x 2 picture's zlib stream.
+std::string SmallPngStream() {
+    const unsigned char rows[2][7] = {{0, 200, 100, 50, 10, 20, 30}, {0, 1, 2, 3, 4, 5, 6}};
+    uLongf size = compressBound(sizeof rows);
+    std::string stream(size, '\0');
+    compress(reinterpret_cast<Bytef*>(stream.data()), &size, &rows[0][0], sizeof rows);
+    stream.resize(size);
+    return stream;
+}
+
+// A 2 x 2 PNG with `count` copies of `chunk` before its image data.
+std::string PngPadded(const std::string& chunk, size_t count) {
+    std::string bytes = PngHeader(2, 2);
+    bytes.reserve(bytes.size() + chunk.size() * count + 64);
+    for (size_t i = 0; i < count; ++i) {
+        bytes += chunk;
+    }
+    return bytes + PngChunk("IDAT", SmallPngStream()) + PngChunk("IEND", "");
+}
+
+// A 2 x 2 PNG with one private chunk of 2 GB - 1 of zeros before its image
+// data, written sparse.
+bool WritePngWithHugeChunk(const std::string& path) {
+    constexpr uint32_t kLength = 0x7FFFFFFF;
+    std::vector<unsigned char> zeros(1 << 20, 0);
+    const uLong zerosCrc = crc32(0, zeros.data(), static_cast<uInt>(zeros.size()));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>("prVt"), 4);
+    uint64_t left = kLength;
+    for (; left >= zeros.size(); left -= zeros.size()) {
+        crc = crc32_combine(crc, zerosCrc, static_cast<z_off_t>(zeros.size()));
+    }
+    crc = crc32(crc, zeros.data(), static_cast<uInt>(left));
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const std::string head = PngHeader(2, 2) + Be32(kLength) + "prVt";
+    const std::string tail = Be32(static_cast<uint32_t>(crc)) + PngChunk("IDAT", SmallPngStream()) +
+                             PngChunk("IEND", "");
+    const bool written = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+                         fseeko(f, static_cast<off_t>(kLength), SEEK_CUR) == 0 &&
+                         std::fwrite(tail.data(), 1, tail.size(), f) == tail.size();
+    return std::fclose(f) == 0 && written;
+}
+
+// An 8 x 8 JPEG with a hole of 2 GB of zeros (sparse) after its start
+// marker, where a marker should come.
+bool WriteJpegAfterZeros(const std::string& path) {
+    const std::string jpeg = Jpeg(8, 8, 3, false);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool written = std::fwrite(jpeg.data(), 1, 2, f) == 2 &&
+                         fseeko(f, off_t{2} << 30, SEEK_CUR) == 0 &&
+                         std::fwrite(jpeg.data() + 2, 1, jpeg.size() - 2, f) == jpeg.size() - 2;
+    return std::fclose(f) == 0 && written;
+}
+
 int AppendGif(GifFileType* gif, const GifByteType* data, int size) {
     static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size);
     return size;
 }
 
-// A 3 x 3 GIF whose frame data starts with `bytes` of clear codes.
-std::string GifClearStorm(size_t bytes) {
+// A 3 x 3 GIF of two colours, one frame.
+std::string SmallGif() {
     std::string gif;
     int error = 0;
     GifFileType* file = EGifOpen(&gif, AppendGif, &error);
@@ -192,6 +270,12 @@ std::string GifClearStorm(size_t bytes) {
     }
     EGifCloseFile(file, &error);
     GifFreeMapObject(map);
+    return gif;
+}
+
+// A 3 x 3 GIF whose frame data starts with `bytes` of clear codes.
+std::string GifClearStorm(size_t bytes) {
+    const std::string gif = SmallGif();
     // The frame's data: after the screen (13 bytes), its colours (6), the
     // image descriptor (10) and the code size byte (2 bits: 3-bit codes).
     const size_t start = 13 + 6 + 10 + 1;
@@ -218,6 +302,19 @@ std::string GifClearStorm(size_t bytes) {
     }
     blocks += '\0';
     return gif.substr(0, start) + blocks + gif.substr(at + 1);
+}
+
+// A 3 x 3 GIF whose frame comes after `count` comment extensions of one
+// byte each.
+std::string GifAfterComments(size_t count) {
+    const std::string gif = SmallGif();
+    const size_t frame = 13 + 6;  // after the screen and its colours
+    std::string out = gif.substr(0, frame);
+    out.reserve(gif.size() + 5 * count);
+    for (size_t i = 0; i < count; ++i) {
+        out += std::string("\x21\xFE\x01\x63\x00", 5);
+    }
+    return out + gif.substr(frame);
 }
 
 // A 1 x 1 RLE8 bitmap of endless runs past its right edge.
@@ -250,24 +347,51 @@ std::string BmpRuns(size_t bytes) {
     return s + std::string("\0\x01", 2);
 }
 
+// Writes a file whose bytes `make` gives.
+std::function<bool(const std::string&)> Bytes(std::function<std::string()> make) {
+    return [make](const std::string& path) { return WriteFile(path, make()); };
+}
+
 struct Hostile {
     const char* name;
     const char* file;
     int format;
-    std::function<std::string()> make;
+    std::function<bool(const std::string& path)> write;
+    bool large = false;  // made for each run, removed after it
 };
 
 const Hostile kFiles[] = {
     {"JPEG 10000 x 10000 grey, 1000 scans", "scans.jpg", 3,
-     [] { return WithScans(Jpeg(10000, 10000, 1, true), 1000); }},
+     Bytes([] { return WithScans(Jpeg(10000, 10000, 1, true), 1000); })},
+    {"JPEG 10000 x 10000, 1000 refinements", "refine.jpg", 3,
+     Bytes([] { return WithLastScanRepeated(Jpeg(10000, 10000, 1, true), 1000); })},
     {"JPEG 9400 x 9400, 60 MB of COM", "comment.jpg", 3,
-     [] { return WithSegments(Jpeg(9400, 9400, 3, false), 0xFE, 60000000); }},
+     Bytes([] { return WithSegments(Jpeg(9400, 9400, 3, false), 0xFE, 60000000); })},
     {"JPEG 8000 x 8000, 60 MB of APP1", "app1.jpg", 3,
-     [] { return WithSegments(Jpeg(8000, 8000, 3, false), 0xE1, 60000000); }},
-    {"PNG 1 x 1, IDAT inflating to 8 GB", "inflate.png", 4, PngInflatingTo8Gb},
-    {"PNG 1 x 1, a 9 MB tEXt", "text.png", 4, [] { return PngWithText(9u << 20); }},
-    {"GIF 3 x 3, 63 MB of clear codes", "clears.gif", 2, [] { return GifClearStorm(63u << 20); }},
-    {"BMP 1 x 1 RLE8, 32 MB of runs", "runs.bmp", 1, [] { return BmpRuns(32u << 20); }},
+     Bytes([] { return WithSegments(Jpeg(8000, 8000, 3, false), 0xE1, 60000000); })},
+    {"JPEG 8 x 8, 25 million empty COM", "comments.jpg", 3, Bytes([] {
+         const std::string jpeg = Jpeg(8, 8, 3, false);
+         std::string bytes = jpeg.substr(0, 2);
+         bytes.reserve(100000000 + jpeg.size());
+         for (int i = 0; i < 25000000; ++i) {
+             bytes += std::string("\xFF\xFE\x00\x02", 4);
+         }
+         return bytes + jpeg.substr(2);
+     }),
+     true},
+    {"JPEG 8 x 8, 2 GB of zeros", "zeros.jpg", 3, WriteJpegAfterZeros, true},
+    {"PNG 1 x 1, IDAT inflating to 8 GB", "inflate.png", 4, Bytes(PngInflatingTo8Gb)},
+    {"PNG 1 x 1, a 9 MB tEXt", "text.png", 4, Bytes([] { return PngWithText(9u << 20); })},
+    {"PNG 2 x 2, 10 million small tEXt", "texts.png", 4,
+     Bytes([] { return PngPadded(PngChunk("tEXt", std::string("a\0b", 3)), 10000000); }), true},
+    {"PNG 2 x 2, 10 million empty IDAT", "idats.png", 4,
+     Bytes([] { return PngPadded(PngChunk("IDAT", ""), 10000000); }), true},
+    {"PNG 2 x 2, an unused 2 GB chunk", "huge.png", 4, WritePngWithHugeChunk, true},
+    {"GIF 3 x 3, 63 MB of clear codes", "clears.gif", 2,
+     Bytes([] { return GifClearStorm(63u << 20); })},
+    {"GIF 3 x 3, 20 million comments", "comments.gif", 2,
+     Bytes([] { return GifAfterComments(20000000); }), true},
+    {"BMP 1 x 1 RLE8, 32 MB of runs", "runs.bmp", 1, Bytes([] { return BmpRuns(32u << 20); })},
 };
 
 // Runs this program with `args` in a child: its exit status, the processor
@@ -311,7 +435,7 @@ int main(int argc, char** argv) {
                    : 3;
     }
     if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
-        return WriteFile(argv[3], kFiles[std::atoi(argv[2])].make()) ? 0 : 1;
+        return kFiles[std::atoi(argv[2])].write(argv[3]) ? 0 : 1;
     }
     const std::string folder = argc > 1 ? argv[1] : "/tmp/plakato-image-bench/hostile";
     std::filesystem::create_directories(folder);
@@ -354,6 +478,9 @@ int main(int argc, char** argv) {
         std::printf("%-38s %9ju %7.0f ms %7.0f ms %11ld  %s\n", h.name,
                     static_cast<uintmax_t>(std::filesystem::file_size(path) / 1024), best * 1e3,
                     bestWall * 1e3, bestPeak, read ? "read" : "refused");
+        if (h.large) {
+            std::filesystem::remove(path);
+        }
     }
     std::printf(
         "worst processor time %.0f ms (goal: under %.0f ms); worst peak %ld KB (goal: under %ld "

@@ -23,11 +23,14 @@ bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory
     return DecodeImage(input, format, out, memory, work);
 }
 
-bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation) {
+bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation,
+                 std::vector<InputChunk>* pngStream) {
     DecodeMemory memory;
     DecodeWork work;
     if (format == kImageJpeg)
         return DecodeJpeg(input, out, memory, work, exifOrientation);
+    if (format == kImagePng)
+        return DecodePng(input, out, memory, work, pngStream);
     return DecodeImage(input, format, out, memory, work);
 }
 

@@ -45,8 +45,9 @@ class DecodeMemory {
     bool m_refused = false;
 };
 
-// Units of a decoder's own work: a JPEG's blocks times the scans over them,
-// a PNG's compressed image bytes, a GIF frame's coded bytes. Each decoder
+// Units of a decoder's own work: a JPEG's blocks times what each scan over
+// them costs, a PNG's compressed image bytes and their chunks, a GIF frame's
+// coded bytes. Each decoder
 // allows an amount in proportion to the picture once it has read the
 // header, and gives up past it.
 class DecodeWork {

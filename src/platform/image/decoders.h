@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 #include "platform/image/decode_memory.h"
 #include "platform/image/image.h"
@@ -24,7 +25,11 @@ bool DecodeGif(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& 
 // (1 to 8) is put there instead of applied.
 bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
                 int* exifOrientation = nullptr);
-bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work);
+// With `wholeStream`, the image data's chunks go there when the zlib stream
+// they hold was read whole, its Adler-32 checked and nothing after its end:
+// the picture's rows as a page may take them. Else it is left empty.
+bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
+               std::vector<InputChunk>* wholeStream = nullptr);
 // A packed device-independent bitmap: header, colours, rows; no file header.
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out, DecodeMemory& memory);
 bool DecodePackedDib(std::span<const uint8_t> block, Image& out);
@@ -33,7 +38,8 @@ bool DecodePackedDib(std::span<const uint8_t> block, Image& out);
 bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory, DecodeWork& work);
 bool DecodeImage(ImageInput& input, int format, Image& out, DecodeMemory& memory);
 // The same within the usual bound; a JPEG's EXIF orientation as DecodeJpeg
-// treats it.
-bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation = nullptr);
+// treats it, a PNG's image data as DecodePng does.
+bool DecodeImage(ImageInput& input, int format, Image& out, int* exifOrientation = nullptr,
+                 std::vector<InputChunk>* pngStream = nullptr);
 
 }  // namespace platform

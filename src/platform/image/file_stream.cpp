@@ -13,14 +13,8 @@ namespace platform {
 namespace {
 
 constexpr size_t kPiece = 256 * 1024;
-// More chunks than this is no picture we print from its file.
-constexpr size_t kMaxChunks = 1u << 20;
 
-struct Chunk {
-    uint64_t offset = 0;  // of the data
-    uint32_t length = 0;
-    uint32_t crc = 0;
-};
+using Chunk = InputChunk;
 
 struct Stamp {
     dev_t device = 0;
@@ -129,60 +123,28 @@ std::string Hex(uint8_t v) {
 }  // namespace
 
 std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::string& path,
-                                                 const Image& decoded) {
-    if (!file || !decoded.HasPixels() || decoded.HasAlpha() || decoded.TransparentIndex() >= 0 ||
-        std::fflush(file) != 0 || std::fseek(file, 0, SEEK_SET) != 0)
+                                                 const Image& decoded,
+                                                 std::vector<InputChunk> stream) {
+    // Without an alpha plane or a transparent colour the rows alone are the
+    // picture, whatever tRNS the file has.
+    if (!file || stream.empty() || !decoded.HasPixels() || decoded.HasAlpha() ||
+        decoded.TransparentIndex() >= 0)
         return nullptr;
+    const int fd = fileno(file);
     Stamp stamp;
-    if (!StampOf(fileno(file), stamp))
+    if (!StampOf(fd, stamp))
         return nullptr;
-    uint8_t head[8];
-    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::fread(head, 1, 8, file) != 8 || !std::equal(head, head + 8, kSignature))
+    // The signature and the header chunk, which the decoder checked.
+    uint8_t head[33];
+    if (pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+        Big32(head + 8) != 13 || !std::equal(head + 12, head + 16, "IHDR"))
         return nullptr;
-    uint64_t at = 8;
-    std::vector<Chunk> chunks;
-    int width = 0, height = 0, depth = 0, colorType = -1, interlace = -1;
-    bool ended = false;
-    for (size_t n = 0; n < kMaxChunks && !ended; ++n) {
-        uint8_t h[8];
-        if (std::fread(h, 1, 8, file) != 8)
-            return nullptr;
-        const uint32_t length = Big32(h);
-        if (length > 0x7FFFFFFFu || at + 12 + length > static_cast<uint64_t>(stamp.size))
-            return nullptr;
-        const std::string type(reinterpret_cast<const char*>(h + 4), 4);
-        if (type == "IHDR") {
-            uint8_t d[13];
-            if (n != 0 || length != 13 || std::fread(d, 1, 13, file) != 13)
-                return nullptr;
-            width = static_cast<int>(Big32(d));
-            height = static_cast<int>(Big32(d + 4));
-            depth = d[8];
-            colorType = d[9];
-            interlace = d[12];
-        } else if (n == 0) {
-            return nullptr;
-        } else if (type == "tRNS") {
-            return nullptr;  // transparency: not these rows alone
-        } else if (type == "IDAT") {
-            if (!chunks.empty() && chunks.back().offset + chunks.back().length + 4 != at)
-                return nullptr;  // the rows' chunks follow one another
-            chunks.push_back({at + 8, length, 0});
-        } else if (type == "IEND") {
-            ended = true;
-        }
-        if (type != "IHDR" && std::fseek(file, static_cast<long>(at + 8 + length), SEEK_SET) != 0)
-            return nullptr;
-        uint8_t crc[4];
-        if (std::fread(crc, 1, 4, file) != 4)
-            return nullptr;
-        if (type == "IDAT")
-            chunks.back().crc = Big32(crc);
-        at += 12 + static_cast<uint64_t>(length);
-    }
-    if (!ended || chunks.empty() || depth != 8 || interlace != 0 || width != decoded.Width() ||
-        height != decoded.Height())
+    const int width = static_cast<int>(Big32(head + 16));
+    const int height = static_cast<int>(Big32(head + 20));
+    const int depth = head[24];
+    const int colorType = head[25];
+    const int interlace = head[28];
+    if (depth != 8 || interlace != 0 || width != decoded.Width() || height != decoded.Height())
         return nullptr;
     const std::string predictor = " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors ";
     const std::string rest = " /BitsPerComponent 8 /Columns " + std::to_string(width) + " >>";
@@ -215,7 +177,7 @@ std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::str
         default:
             return nullptr;
     }
-    return std::make_shared<FileBytes>(path, stamp, std::move(chunks), "IDAT", width, height,
+    return std::make_shared<FileBytes>(path, stamp, std::move(stream), "IDAT", width, height,
                                        std::move(entries));
 }
 

@@ -8,18 +8,22 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/page_image_stream.h"
 #include "platform/image/image.h"
+#include "platform/image/image_input.h"
 
 namespace platform {
 
 // The rows of the PNG open as `file` (at `path`), whose decoding gave
-// `decoded`, when a page can take them as they are: 8 bits a sample, grey,
-// colour or palette, not interlaced, no transparency. Null otherwise or when
-// the file's chunks do not hold together. Moves the file's position.
+// `decoded` from the image data chunks `stream` (a whole zlib stream, as
+// DecodePng hands it on), when a page can take them as they are: 8 bits a
+// sample, grey, colour or palette, not interlaced, no transparency. Null
+// otherwise, and when `stream` is empty.
 std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::string& path,
-                                                 const Image& decoded);
+                                                 const Image& decoded,
+                                                 std::vector<InputChunk> stream);
 
 // The JPEG open as `file` (at `path`), whose decoding gave `decoded` (its
 // rows as coded), when a page can take it as it is: an 8-bit Huffman-coded

@@ -21,6 +21,12 @@ namespace {
 constexpr uint64_t kCodesPerPixel = 2;
 constexpr uint64_t kCodeMargin = 4096;
 
+// Extensions before the first frame: a comment, the loop count, a graphic
+// control block, some metadata in sub-blocks of 255 bytes. More blocks
+// than this (2 MB of the smallest, 255 MB of the largest) is no picture,
+// only work: each costs giflib a few calls.
+constexpr int kMaxBlocksBeforeFrame = 1 << 20;
+
 uint64_t FrameDataBound(uint64_t pixels) {
     const uint64_t bytes = ((kCodesPerPixel * pixels + kCodeMargin) * 12 + 7) / 8;
     return bytes + bytes / 255 + 2;
@@ -53,9 +59,10 @@ struct GifCloser {
 using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 
 // Skips extensions up to the first image, keeping the transparent index of
-// a graphics control block. False at the end of the stream or on an error.
+// a graphics control block. False at the end of the stream, on an error and
+// past kMaxBlocksBeforeFrame.
 bool FindFirstImage(GifFileType* gif, int& transparent) {
-    for (;;) {
+    for (int blocks = 0; blocks < kMaxBlocksBeforeFrame;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) != GIF_OK) {
             return false;
@@ -77,12 +84,13 @@ bool FindFirstImage(GifFileType* gif, int& transparent) {
                 transparent = control.TransparentColor;
             }
         }
-        while (block) {
-            if (DGifGetExtensionNext(gif, &block) != GIF_OK) {
+        for (++blocks; block; ++blocks) {
+            if (blocks >= kMaxBlocksBeforeFrame || DGifGetExtensionNext(gif, &block) != GIF_OK) {
                 return false;
             }
         }
     }
+    return false;
 }
 
 }  // namespace

@@ -27,18 +27,31 @@
 namespace platform {
 namespace {
 
-// Each scan walks every block of its components again, so a small file of
-// many nearly empty scans would cost minutes. The scans are bounded by
-// their work, blocks times scans: at most that of kScanPictures scans of
-// the whole picture (encoders write the equivalent of 3 to 10; each costs
-// some 15 to 55 ms on a 100-megapixel picture), plus a little for tiny
-// pictures, and at most kMaxScans of them.
-constexpr uint64_t kScanPictures = 24;
+// Each scan walks every block of its components again, and a refinement
+// scan every coefficient of its band in each block, whatever its data, so a
+// small file of many nearly empty scans would cost minutes. A scan costs
+// kBlockUnits a block, plus one unit for every eight coefficients of its
+// band, two when it refines. The scans are bounded by their work: at most
+// kUnitsPerBlock for each block of the picture (32 first scans of the
+// whole picture; libjpeg's own progressions take some 75 to 85, and one
+// refinement of 63 coefficients 23), plus a little for tiny pictures, and
+// at most kMaxScans of them.
+constexpr uint64_t kBlockUnits = 8;
+constexpr uint64_t kUnitsPerBlock = 32 * kBlockUnits;
 constexpr uint64_t kScanWorkMargin = 65536;
 constexpr int kMaxScans = 1000;
 constexpr int kBandRows = 16;
 // The longest marker segment: a 16-bit length that counts itself.
 constexpr size_t kMaxSegment = 0xFFFF - 2;
+// libjpeg takes its input a piece at a time, looking at every byte of it,
+// and tiny segments, fill bytes or bytes between markers cost it a few
+// nanoseconds each. The bytes it reads are bounded: kHeaderBytes before the
+// frame header is known (long segments it passes over without reading), and
+// kBytesPerBlock more for each block of the picture (noise at the best
+// quality takes some 90).
+constexpr size_t kSourcePiece = 4096;
+constexpr uint64_t kHeaderBytes = 64 << 20;
+constexpr uint64_t kBytesPerBlock = 256;
 
 struct JpegReader {
     jpeg_error_mgr manager;  // first, as libjpeg's error manager
@@ -54,6 +67,12 @@ struct JpegReader {
     int orientation = 1;
     bool headerRead = false;
     uint8_t* segment = nullptr;  // kMaxSegment bytes
+    // The source libjpeg reads from.
+    jpeg_source_mgr source;
+    ImageInput* input = nullptr;
+    uint8_t* piece = nullptr;  // kSourcePiece bytes
+    uint64_t sourceLeft = kHeaderBytes;
+    bool sourceStarted = false;
     // libjpeg's own memory methods, called once a request is counted.
     decltype(jpeg_memory_mgr::alloc_small) allocSmall = nullptr;
     decltype(jpeg_memory_mgr::alloc_large) allocLarge = nullptr;
@@ -119,9 +138,69 @@ void LimitScans(j_common_ptr common) {
         const jpeg_component_info* c = info->cur_comp_info[i];
         blocks += uint64_t{c->width_in_blocks} * c->height_in_blocks;
     }
-    if (!reader.work->Spend(blocks)) {
+    const uint64_t band = info->Se >= info->Ss ? static_cast<uint64_t>(info->Se - info->Ss) + 1 : 1;
+    const uint64_t perBlock = kBlockUnits + band * (info->Ah != 0 ? 2 : 1) / 8;
+    if (!reader.work->Spend(blocks * perBlock)) {
         JumpOnError(common);
     }
+}
+
+// Our source hands out an end marker at the end of the input, after a
+// warning, as libjpeg's own do, and refuses the file past its bound.
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info) {
+    JpegReader& reader = ReaderOf(reinterpret_cast<j_common_ptr>(info));
+    if (reader.sourceLeft == 0) {
+        JumpOnError(reinterpret_cast<j_common_ptr>(info));
+    }
+    size_t got = reader.input->Read(
+        reader.piece, static_cast<size_t>(std::min<uint64_t>(kSourcePiece, reader.sourceLeft)));
+    reader.sourceLeft -= got;
+    if (got == 0) {
+        if (!reader.sourceStarted) {
+            ERREXIT(info, JERR_INPUT_EMPTY);
+        }
+        WARNMS(info, JWRN_JPEG_EOF);
+        reader.piece[0] = 0xFF;
+        reader.piece[1] = JPEG_EOI;
+        got = 2;
+    }
+    reader.sourceStarted = true;
+    info->src->next_input_byte = reader.piece;
+    info->src->bytes_in_buffer = got;
+    return TRUE;
+}
+
+// Long segments are passed over in the input, unread.
+void SkipSource(j_decompress_ptr info, long count) {
+    if (count <= 0) {
+        return;
+    }
+    jpeg_source_mgr& source = *info->src;
+    const auto n = static_cast<uint64_t>(count);
+    if (n <= source.bytes_in_buffer) {
+        source.next_input_byte += n;
+        source.bytes_in_buffer -= static_cast<size_t>(n);
+        return;
+    }
+    const uint64_t beyond = n - source.bytes_in_buffer;
+    source.bytes_in_buffer = 0;
+    // What is not there shows as the end of the data at the next fill.
+    ReaderOf(reinterpret_cast<j_common_ptr>(info)).input->Skip(beyond);
+}
+
+void UseSource(jpeg_decompress_struct& info, JpegReader& reader, ImageInput& input) {
+    reader.input = &input;
+    reader.source.init_source = InitSource;
+    reader.source.fill_input_buffer = FillSource;
+    reader.source.skip_input_data = SkipSource;
+    reader.source.resync_to_restart = jpeg_resync_to_restart;
+    reader.source.term_source = TermSource;
+    reader.source.next_input_byte = nullptr;
+    reader.source.bytes_in_buffer = 0;
+    info.src = &reader.source;
 }
 
 // One byte through libjpeg's source. Ours never suspend: at the end of the
@@ -135,9 +214,9 @@ uint8_t NextByte(j_decompress_ptr info) {
     return *source.next_input_byte++;
 }
 
-// Copies `count` bytes to `to` (or, when it is null, passes over them) in
-// the source's own pieces, and stops where the data ends, leaving the end
-// marker the source then hands out for libjpeg to find. How many it took.
+// Copies `count` bytes to `to` in the source's own pieces, and stops where
+// the data ends, leaving the end marker the source then hands out for
+// libjpeg to find. How many it took.
 size_t TakeBytes(j_decompress_ptr info, JpegReader& reader, uint8_t* to, size_t count) {
     jpeg_source_mgr& source = *info->src;
     size_t taken = 0;
@@ -151,9 +230,7 @@ size_t TakeBytes(j_decompress_ptr info, JpegReader& reader, uint8_t* to, size_t 
             }
         }
         const size_t n = std::min(count - taken, source.bytes_in_buffer);
-        if (to) {
-            std::memcpy(to + taken, source.next_input_byte, n);
-        }
+        std::memcpy(to + taken, source.next_input_byte, n);
         source.next_input_byte += n;
         source.bytes_in_buffer -= n;
         taken += n;
@@ -171,7 +248,7 @@ boolean ReadApp1(j_decompress_ptr info) {
         JumpOnError(reinterpret_cast<j_common_ptr>(info));
     }
     if (reader.headerRead || reader.orientation != 1) {
-        TakeBytes(info, reader, nullptr, length - 2);
+        SkipSource(info, static_cast<long>(length - 2));
         return TRUE;
     }
     const size_t taken = TakeBytes(info, reader, reader.segment, length - 2);
@@ -238,14 +315,11 @@ bool StartJpeg(jpeg_decompress_struct& info, JpegReader& reader, ImageInput& inp
     CountMemory(info, reader);
     reader.progress.progress_monitor = LimitScans;
     info.progress = &reader.progress;
-    if (input.File()) {
-        jpeg_stdio_src(&info, input.File());
-    } else {
-        jpeg_mem_src(&info, input.Bytes().data(), static_cast<unsigned long>(input.Bytes().size()));
-    }
+    UseSource(info, reader, input);
     jpeg_set_marker_processor(&info, JPEG_APP0 + 1, ReadApp1);
     jpeg_read_header(&info, TRUE);
     reader.headerRead = true;
+    reader.sourceLeft += kBytesPerBlock * PictureBlocks(info);
     return true;
 }
 
@@ -422,18 +496,20 @@ bool DecodeJpeg(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork&
     reader.manager.emit_message = NoteWarning;
     reader.manager.output_message = IgnoreOutput;
     std::vector<uint8_t> band;
-    if (!memory.Take(kMaxSegment)) {
+    if (!memory.Take(kMaxSegment + kSourcePiece)) {
         return false;
     }
     const std::unique_ptr<uint8_t[]> segment(new (std::nothrow) uint8_t[kMaxSegment]);
-    if (!segment) {
+    const std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[kSourcePiece]);
+    if (!segment || !piece) {
         return false;
     }
     reader.segment = segment.get();
+    reader.piece = piece.get();
 
     bool ok = StartJpeg(info, reader, input);
     if (ok) {
-        work.Allow(kScanPictures * PictureBlocks(info) + kScanWorkMargin);
+        work.Allow(kUnitsPerBlock * PictureBlocks(info) + kScanWorkMargin);
         const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
         const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
         if (exifOrientation)

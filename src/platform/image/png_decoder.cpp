@@ -4,11 +4,21 @@
 // functions that call it hold no C++ object of their own.
 //
 // Only the chunks that make the picture are read (IHDR, PLTE, tRNS, IDAT);
-// the rest are skipped unparsed and unallocated, whatever their size. What
-// libpng calls benign errors refuse the file, until the last row is in:
-// from then on nothing more is read, since what follows in the stream
-// (extra data, a missing or wrong checksum, no end chunk) cannot change the
-// picture. Image data is bounded by the rows it must make.
+// the others before the image data are passed over here, unparsed and
+// unread, whatever their size, up to a number no picture needs. Every chunk
+// read has its CRC checked, the last one of the image data included. What
+// libpng calls benign errors refuse the file until the last row is being
+// read; from then on only what could change the picture does: a wrong CRC,
+// the image data's last chunk cut short. The zlib stream's tail (its
+// Adler-32, bytes after its end, no end at all) cannot, and is read within
+// a small bound; the chunks after the image data are not read at all. Image
+// data, counted with each chunk's own twelve bytes, is bounded by the rows
+// it must make.
+//
+// A wrong Adler-32 shows only as the last row is read, and libpng then
+// gives up on that row; the file is read again with the check left out.
+// Only a stream seen whole, its Adler-32 checked and nothing after its end,
+// is handed on as fit to be copied as it is.
 #include <png.h>
 
 #include <csetjmp>
@@ -27,7 +37,20 @@ namespace {
 // filtered rows and a margin is more than any encoder writes.
 constexpr uint64_t kDataPerRowByte = 2;
 constexpr uint64_t kDataMargin = 64 << 10;
+// A chunk's length, type and CRC, counted as image data: empty chunks cost
+// work too.
+constexpr uint64_t kChunkOverhead = 12;
+// What may be read once every row is in: an encoder's stream ends a few
+// bytes after its last row.
+constexpr uint64_t kTailBytes = 64 << 10;
+// Image data in more chunks than this is no stream to copy as it is (and
+// their list, 16 bytes a chunk, stays within the decoder's room).
+constexpr size_t kMaxDataChunks = size_t{1} << 18;
+// Unused chunks before the image data: more than this is no picture, only
+// work (a chunk's header costs a few nanoseconds to pass over).
+constexpr int kMaxUnusedChunks = 1 << 20;
 constexpr png_uint_32 kIdat = 0x49444154;  // "IDAT"
+constexpr png_uint_32 kTrns = 0x74524E53;  // "tRNS"
 
 // How the rows libpng gives us become the image's rows.
 enum class Layout {
@@ -51,27 +74,127 @@ struct PngReader {
     DecodeWork* work = nullptr;  // counts the image data read
     uint64_t dataRows = 0;       // rows with data, over all passes
     uint64_t rowsDone = 0;
-    // Every row is in: whatever libpng reads or says from here on is left.
+    bool seenData = false;  // the first image data chunk has begun
+    int unusedChunks = 0;   // passed over before it
+    bool inData = false;    // the chunk being read is image data
+    bool lastRow = false;   // reading the last row or past it
+    bool warned = false;    // libpng warned since then
+    bool stopped = false;   // a chunk other than image data came after the rows
+    uint64_t tailLeft = kTailBytes;
+    int readsAfterRows = 0;
+    bool crcAfterRows = false;       // the one read after the rows was a CRC
+    std::vector<InputChunk> chunks;  // the image data's, as read
+    bool tooManyChunks = false;
+    // Every row is in: what libpng reads from here on is the stream's tail.
     bool RowsComplete() const { return dataRows != 0 && rowsDone == dataRows; }
+    // The stream ended with the last row, exactly where its chunk did, and
+    // only that chunk's CRC was read after it.
+    bool StreamWhole() const {
+        return RowsComplete() && !warned && !stopped && readsAfterRows == 1 && crcAfterRows &&
+               !tooManyChunks;
+    }
 };
+
+uint32_t Big32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// A chunk libpng would only pass over: ancillary, not tRNS, of a well-formed
+// type and length (libpng refuses the others, so they go to it).
+bool Unused(const uint8_t* header) {
+    const uint32_t length = Big32(header);
+    const uint32_t type = Big32(header + 4);
+    if (length > 0x7FFFFFFFu || (header[4] & 0x20) == 0 || type == kTrns) {
+        return false;
+    }
+    for (int i = 4; i < 8; ++i) {
+        const uint8_t c = header[i] & ~0x20;
+        if (c < 'A' || c > 'Z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// libpng reads each chunk header alone, in eight bytes. Before the image
+// data, unused chunks are passed over here; image data chunks are noted
+// and counted; after the rows, any other chunk ends the reading.
+void ReadChunkHeader(png_structp png, PngReader& reader, png_bytep to, size_t count) {
+    for (;;) {
+        if (count != 8 || reader.input->Read(to, 8) != 8) {
+            png_error(png, "truncated");
+        }
+        if (Big32(to + 4) == kIdat) {
+            reader.inData = reader.seenData = true;
+            if (!reader.RowsComplete() && !reader.work->Spend(kChunkOverhead)) {
+                png_error(png, "more image data than rows");
+            }
+            if (reader.chunks.size() < kMaxDataChunks) {
+                reader.chunks.push_back({reader.input->Position(), Big32(to), 0});
+            } else {
+                reader.tooManyChunks = true;
+            }
+            return;
+        }
+        reader.inData = false;
+        if (reader.RowsComplete()) {
+            reader.stopped = true;
+            png_error(png, "image data ended");
+        }
+        if (reader.seenData || !Unused(to)) {
+            return;
+        }
+        if (++reader.unusedChunks > kMaxUnusedChunks) {
+            png_error(png, "too many chunks");
+        }
+        if (!reader.input->Skip(uint64_t{Big32(to)} + 4)) {
+            png_error(png, "truncated");
+        }
+    }
+}
 
 void ReadFromInput(png_structp png, png_bytep to, size_t count) {
     auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    const png_uint_32 where = png_get_io_state(png) & PNG_IO_MASK_LOC;
     if (reader->RowsComplete()) {
-        png_error(png, "rows complete");
+        if (count > reader->tailLeft) {
+            png_error(png, "image data runs on past the rows");
+        }
+        reader->tailLeft -= count;
+        ++reader->readsAfterRows;
+        reader->crcAfterRows = where == PNG_IO_CHUNK_CRC;
+    }
+    if (where == PNG_IO_CHUNK_HDR) {
+        ReadChunkHeader(png, *reader, to, count);
+        return;
     }
     if (reader->input->Read(to, count) != count) {
         png_error(png, "truncated");
     }
-    if ((png_get_io_state(png) & PNG_IO_CHUNK_DATA) != 0 && png_get_io_chunk_type(png) == kIdat &&
-        !reader->work->Spend(count)) {
+    if (!reader->inData) {
+        return;
+    }
+    if (where == PNG_IO_CHUNK_DATA && !reader->RowsComplete() && !reader->work->Spend(count)) {
         png_error(png, "more image data than rows");
     }
+    if (where == PNG_IO_CHUNK_CRC && count == 4 && !reader->chunks.empty()) {
+        reader->chunks.back().crc = Big32(to);
+    }
+}
+
+// From the last row on, libpng's benign errors (bytes after the stream's
+// end, a stream that goes on) are warnings: they cannot change the picture.
+void BeginLastRow(png_structp png, PngReader& reader) {
+    png_set_benign_errors(png, 1);
+    reader.lastRow = true;
 }
 
 // Called by libpng for each row it has decoded, before it is stored.
 void CountRow(png_structp png, png_row_infop, png_bytep) {
-    ++static_cast<PngReader*>(png_get_user_transform_ptr(png))->rowsDone;
+    auto* reader = static_cast<PngReader*>(png_get_user_transform_ptr(png));
+    if (++reader->rowsDone + 1 == reader->dataRows) {
+        BeginLastRow(png, *reader);
+    }
 }
 
 // Rows that carry data: an interlaced picture's passes that hold pixels.
@@ -88,7 +211,12 @@ uint64_t DataRows(uint32_t width, uint32_t height, bool interlaced) {
     return rows;
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void NoteWarning(png_structp png, png_const_charp) {
+    auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+    if (reader->lastRow) {
+        reader->warned = true;
+    }
+}
 
 // libpng's own allocations, counted; each block starts with its size so
 // that freeing it can give the bytes back.
@@ -178,6 +306,9 @@ bool ReadHeader(png_structp png, png_infop info, PngReader& reader, PngPlan& pla
         (uint64_t{pictureWidth} * static_cast<uint64_t>(plan.sourceBits) + 7) / 8 + 1;
     reader.work->Allow(kDataPerRowByte * storedRow * pictureHeight + kDataMargin);
     reader.dataRows = DataRows(pictureWidth, pictureHeight, plan.interlaced);
+    if (reader.dataRows == 1) {
+        BeginLastRow(png, reader);
+    }
     png_read_update_info(png, info);
     plan.rowBytes = png_get_rowbytes(png, info);
     return true;
@@ -229,12 +360,13 @@ void StoreInterlaced(const PngPlan& plan, Image& out, png_bytep* rowPointers) {
 // Reads every row: one at a time through `rows` (one row long), or, for an
 // interlaced picture, all at once through `rowPointers`, since each pass
 // fills in rows that earlier passes began. libpng finishes the stream
-// inside the call that reads the last row; when it gives up there, that
-// row is in all the same and only its storing is left.
+// inside the call that reads the last row; when it is stopped there at the
+// chunk after the image data, that row is in all the same and only its
+// storing is left.
 bool ReadRows(png_structp png, const PngReader& reader, const PngPlan& plan, Image& out,
               uint8_t* rows, png_bytep* rowPointers) {
     if (setjmp(png_jmpbuf(png))) {
-        if (!reader.RowsComplete()) {
+        if (!reader.RowsComplete() || !reader.stopped) {
             return false;
         }
         if (plan.interlaced) {
@@ -353,13 +485,17 @@ bool MakeRowBuffers(const PngPlan& plan, Image& out, DecodeMemory& memory,
     }
 }
 
-}  // namespace
+enum class Outcome { kRead, kRefused, kRefusedInLastRow };
 
-bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError,
-                                               IgnoreWarning, &memory, CountedMalloc, CountedFree);
+Outcome DecodeOnce(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
+                   bool checkAdler, std::vector<InputChunk>* wholeStream) {
+    PngReader reader;
+    reader.input = &input;
+    reader.work = &work;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &reader, JumpOnError,
+                                               NoteWarning, &memory, CountedMalloc, CountedFree);
     if (!png) {
-        return false;
+        return Outcome::kRefused;
     }
     png_set_benign_errors(png, 0);
     // Chunks other than the few that make the picture are skipped without
@@ -367,17 +503,15 @@ bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& 
     // own (IHDR 13 bytes, PLTE 768, tRNS 256), and image data is bounded
     // by the rows it makes.
     png_set_chunk_malloc_max(png, 0);
-    // zlib checks the stream's Adler-32 in the call that yields the last
-    // row's bytes; a wrong one would cost a picture whose rows are whole.
-    // Each chunk's CRC still guards the data.
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    if (!checkAdler) {
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
+        return Outcome::kRefused;
     }
-    PngReader reader{&input, &work};
     png_set_read_fn(png, &reader, ReadFromInput);
 
     PngPlan plan;
@@ -404,8 +538,31 @@ bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& 
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         out.Clear();
+        return reader.lastRow && !reader.RowsComplete() ? Outcome::kRefusedInLastRow
+                                                        : Outcome::kRefused;
     }
-    return ok;
+    if (wholeStream && checkAdler && reader.StreamWhole()) {
+        *wholeStream = std::move(reader.chunks);
+    }
+    return Outcome::kRead;
+}
+
+}  // namespace
+
+bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
+               std::vector<InputChunk>* wholeStream) {
+    if (wholeStream) {
+        wholeStream->clear();
+    }
+    const uint64_t inUse = memory.InUse();
+    const Outcome first = DecodeOnce(input, out, memory, work, true, wholeStream);
+    if (first != Outcome::kRefusedInLastRow || !input.Rewind()) {
+        return first == Outcome::kRead;
+    }
+    // Perhaps only the Adler-32 was wrong: read again without it.
+    memory.Give(memory.InUse() - inUse);
+    work = DecodeWork();
+    return DecodeOnce(input, out, memory, work, false, nullptr) == Outcome::kRead;
 }
 
 }  // namespace platform

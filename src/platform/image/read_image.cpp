@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/native_path.h"
 #include "platform/files/open_regular.h"
@@ -18,11 +19,13 @@ platform::EncodedOrientation LieOf(int orientation);
 
 // Decodes beside the old picture and swaps only on success, so a failed
 // load leaves the image as it was. A JPEG's rows stay as coded: its EXIF
-// orientation turns the picture as shown, not the rows.
-bool LoadInto(CxImage& image, platform::ImageInput& input, int format) {
+// orientation turns the picture as shown, not the rows. A PNG's image data,
+// when its stream was read whole, goes to `pngStream`.
+bool LoadInto(CxImage& image, platform::ImageInput& input, int format,
+              std::vector<platform::InputChunk>* pngStream = nullptr) {
     CxImage loaded;
     int orientation = 1;
-    if (!platform::DecodeImage(input, format, loaded, &orientation)) {
+    if (!platform::DecodeImage(input, format, loaded, &orientation, pngStream)) {
         return false;
     }
     if (format == platform::kImageJpeg)
@@ -98,13 +101,15 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
     }
     platform::ImageInput input(file.get());
     CxImage loaded;
-    if (!LoadInto(loaded, input, format))
+    std::vector<platform::InputChunk> pngStream;
+    if (!LoadInto(loaded, input, format, &pngStream))
         return false;
     // The file's own bytes print the picture where a page can take them.
     if (format == platform::kImageJpeg)
         KeepEncoded(loaded, platform::JpegFileOf(file.get(), *native, loaded), true);
     if (format == platform::kImagePng)
-        KeepEncoded(loaded, platform::PngRowsOf(file.get(), *native, loaded), false);
+        KeepEncoded(loaded, platform::PngRowsOf(file.get(), *native, loaded, std::move(pngStream)),
+                    false);
     image.Swap(loaded);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "decode_helpers.h"
+#include "png_chunks.h"
 #include "temp_folder.h"
 
 using namespace image_fixtures;
@@ -57,111 +58,6 @@ void ExpectSamePicture(const CxImage& got, const CxImage& want) {
             }
         }
     }
-}
-
-// ---- PNG: chunks, and the zlib stream of the image data ----
-
-struct Chunk {
-    std::string type;
-    std::string data;
-};
-
-std::vector<Chunk> Chunks(const std::string& png) {
-    std::vector<Chunk> chunks;
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const auto* p = reinterpret_cast<const unsigned char*>(png.data() + at);
-        const size_t length = size_t{p[0]} << 24 | size_t{p[1]} << 16 | size_t{p[2]} << 8 | p[3];
-        chunks.push_back({png.substr(at + 4, 4), png.substr(at + 8, length)});
-        at += 12 + length;
-    }
-    return chunks;
-}
-
-std::string ChunkBytes(const Chunk& c) {
-    const std::string body = c.type + c.data;
-    const uLong crc =
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    return Be32(static_cast<uint32_t>(c.data.size())) + body + Be32(static_cast<uint32_t>(crc));
-}
-
-std::string Assemble(const std::vector<Chunk>& chunks) {
-    std::string png = "\x89PNG\r\n\x1A\n";
-    for (const Chunk& c : chunks) {
-        png += ChunkBytes(c);
-    }
-    return png;
-}
-
-std::string ImageData(const std::string& png) {
-    std::string data;
-    for (const Chunk& c : Chunks(png)) {
-        if (c.type == "IDAT") {
-            data += c.data;
-        }
-    }
-    return data;
-}
-
-std::string Inflate(const std::string& stream) {
-    z_stream z{};
-    EXPECT_EQ(inflateInit(&z), Z_OK);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
-    z.avail_in = static_cast<uInt>(stream.size());
-    std::string raw;
-    char out[65536];
-    int ret = Z_OK;
-    while (ret == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(out);
-        z.avail_out = sizeof out;
-        ret = inflate(&z, Z_NO_FLUSH);
-        raw.append(out, sizeof out - z.avail_out);
-    }
-    EXPECT_EQ(ret, Z_STREAM_END);
-    inflateEnd(&z);
-    return raw;
-}
-
-// `raw` compressed, then `zeros` zero bytes more in the same stream.
-std::string Deflate(const std::string& raw, size_t zeros = 0) {
-    z_stream z{};
-    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-    std::string stream;
-    char out[65536];
-    auto pump = [&](const char* data, size_t size, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        z.avail_in = static_cast<uInt>(size);
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(out);
-            z.avail_out = sizeof out;
-            deflate(&z, flush);
-            stream.append(out, sizeof out - z.avail_out);
-        } while (z.avail_out == 0);
-    };
-    pump(raw.data(), raw.size(), Z_NO_FLUSH);
-    const std::string block(1 << 20, '\0');
-    for (size_t left = zeros; left > 0;) {
-        const size_t n = std::min(left, block.size());
-        pump(block.data(), n, Z_NO_FLUSH);
-        left -= n;
-    }
-    pump(nullptr, 0, Z_FINISH);
-    deflateEnd(&z);
-    return stream;
-}
-
-// The PNG with its image data replaced by one IDAT chunk holding `stream`.
-std::string WithImageData(const std::string& png, const std::string& stream) {
-    std::vector<Chunk> chunks;
-    bool placed = false;
-    for (Chunk& c : Chunks(png)) {
-        if (c.type != "IDAT") {
-            chunks.push_back(std::move(c));
-        } else if (!placed) {
-            chunks.push_back({"IDAT", stream});
-            placed = true;
-        }
-    }
-    return Assemble(chunks);
 }
 
 // A chunk of `type` holding `head` and then `size` bytes of 'x', as it
@@ -283,10 +179,25 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
          },
          true},
         {"no IEND", [](const std::string& png) { return WithoutChunk(png, "IEND"); }, true},
-        {"nothing after the image data's last byte",
+        {"the image data's last CRC missing",
          [](const std::string& png) {
              const std::string cut = WithoutChunk(png, "IEND");
-             return cut.substr(0, cut.size() - 4);  // the IDAT's CRC too
+             return cut.substr(0, cut.size() - 4);
+         },
+         false},
+        {"16 zero bytes after the stream's end, in its chunk",
+         [](const std::string& png) {
+             return WithImageData(png, ImageData(png) + std::string(16, '\0'));
+         },
+         true},
+        {"a second zlib stream after the stream's end, in its chunk",
+         [](const std::string& png) {
+             return WithImageData(png, ImageData(png) + Deflate("more rows"));
+         },
+         true},
+        {"a second zlib stream in a chunk of its own",
+         [](const std::string& png) {
+             return WithImageDataIn(png, {ImageData(png), Deflate("more rows")});
          },
          true},
         {"a 9 MB tEXt nothing reads",
@@ -336,6 +247,44 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
     }
 }
 
+// The CRC of every chunk of image data guards it, the last one's too, in
+// whatever chunks the stream lies; a wrong one refuses the file.
+TEST(PngLeniency, EveryImageDataCrcIsChecked) {
+    for (const auto& [pictureName, png] : LenientPictures()) {
+        const Outcome whole = DecodeCounted(png, platform::kImagePng);
+        ASSERT_TRUE(whole.read) << pictureName;
+        const std::string stream = ImageData(png);
+        ASSERT_GT(stream.size(), 8u);
+        const std::string two = WithImageDataIn(png, {stream.substr(0, 6), stream.substr(6)});
+        // The last chunk holding the Adler-32 alone.
+        const std::string three =
+            WithImageDataIn(png, {stream.substr(0, 6), stream.substr(6, stream.size() - 10),
+                                  stream.substr(stream.size() - 4)});
+        struct Case {
+            const char* name;
+            std::string bytes;
+            bool read;
+        } const cases[] = {
+            {"in two chunks", two, true},
+            {"in three chunks", three, true},
+            {"a wrong CRC on the only chunk", WithWrongCrc(png, "IDAT", 0), false},
+            {"a wrong CRC on the first of two", WithWrongCrc(two, "IDAT", 0), false},
+            {"a wrong CRC on the last of two", WithWrongCrc(two, "IDAT", 1), false},
+            {"a wrong CRC on the Adler-32's chunk", WithWrongCrc(three, "IDAT", 2), false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << pictureName << ", " << c.name);
+            const Outcome o = DecodeCounted(c.bytes, platform::kImagePng);
+            ASSERT_EQ(o.read, c.read);
+            if (c.read) {
+                ExpectSamePicture(o.image, whole.image);
+            } else {
+                EXPECT_FALSE(ImageHasPixels(o.image));
+            }
+        }
+    }
+}
+
 TEST(DecodeBounds, PngImageDataIsBoundedByItsRows) {
     PngSpec one;
     one.width = 1, one.height = 1, one.colorType = PNG_COLOR_TYPE_RGB;
@@ -343,8 +292,9 @@ TEST(DecodeBounds, PngImageDataIsBoundedByItsRows) {
     const std::string png = Png(one);
     const std::string raw = Inflate(ImageData(png));
 
-    // A stream that goes on for 16 MB after the row: the reader stops
-    // reading where the row ends, however much would follow.
+    // A stream that goes on for 16 MB after the row: its 16 KB are read to
+    // the end of their chunk, to check its CRC, within the small bound
+    // of a stream's tail, which the rows' data does not count.
     const std::string trailing = Deflate(raw, 16 << 20);
     ASSERT_GT(trailing.size(), 15000u);
 
@@ -364,9 +314,9 @@ TEST(DecodeBounds, PngImageDataIsBoundedByItsRows) {
         const char* name;
         std::string stream;
         bool read;
-        uint64_t maxWork;  // image data bytes read
+        uint64_t maxWork;  // image data read before the row's end: bytes, and 12 a chunk
     } const cases[] = {
-        {"16 MB after the row", trailing, true, 8192},
+        {"16 MB after the row", trailing, true, 8192 + 12},
         {"100 KB of empty blocks before the row", padded, false, 80 * 1024},
     };
     const Outcome whole = DecodeCounted(png, platform::kImagePng);
@@ -399,36 +349,73 @@ std::string WithRepeatedScan(const std::string& jpeg, int repeats) {
 
 }  // namespace
 
+namespace {
+
+// The progressive JPEG with its last scan repeated `repeats` more times.
+std::string WithLastScanRepeated(const std::string& jpeg, int repeats) {
+    size_t last = 0;
+    for (int n = 1; ScanMarker(jpeg, n) != 0; ++n) {
+        last = ScanMarker(jpeg, n);
+    }
+    const size_t end = jpeg.rfind("\xFF\xD9");
+    EXPECT_GT(end, last);
+    std::string bytes = jpeg.substr(0, end);
+    for (int i = 0; i < repeats; ++i) {
+        bytes += jpeg.substr(last, end - last);
+    }
+    return bytes + jpeg.substr(end);
+}
+
+}  // namespace
+
+// A scan costs 8 units a block, one more for every eight coefficients of
+// its band, two when it refines: libjpeg's grey progression is worth 85
+// units a block, against an allowance of 256.
 TEST(DecodeBounds, ProgressiveScansAreBoundedByTheirWork) {
     // 256 x 256 grey: 1024 blocks. Flat, so that each scan is a few bytes.
     constexpr uint64_t kBlocks = 1024;
     const std::string jpeg = Jpeg(256, 256, 1, std::string(256 * 256, '\x80'), true);
     struct Case {
-        int repeats;
+        const char* name;
+        std::string bytes;
+        uint64_t units;  // what the file's scans would cost, a block
         bool read;
-    } const cases[] = {{0, true}, {30, true}, {200, false}, {900, false}};
+    } const cases[] = {
+        {"as written", jpeg, 85, true},
+        // The second scan, coefficients 1 to 5 first, costs 8 a block.
+        {"20 more first scans", WithRepeatedScan(jpeg, 20), 85 + 20 * 8, true},
+        {"200 more first scans", WithRepeatedScan(jpeg, 200), 85 + 200 * 8, false},
+        {"900 more first scans", WithRepeatedScan(jpeg, 900), 85 + 900 * 8, false},
+        // The last, refining coefficients 1 to 63, costs 23.
+        {"6 more refinements", WithLastScanRepeated(jpeg, 6), 85 + 6 * 23, true},
+        {"40 more refinements", WithLastScanRepeated(jpeg, 40), 85 + 40 * 23, false},
+        {"900 more refinements", WithLastScanRepeated(jpeg, 900), 85 + 900 * 23, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.repeats << " more scans");
-        const std::string bytes = WithRepeatedScan(jpeg, c.repeats);
-        EXPECT_LT(bytes.size(), 32000u);
-        const Outcome o = DecodeCounted(bytes, platform::kImageJpeg);
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 32000u);
+        const Outcome o = DecodeCounted(c.bytes, platform::kImageJpeg);
         EXPECT_EQ(o.read, c.read);
         EXPECT_LT(o.peak, 2 * kSmallPeak);
         // The allowance follows the picture, and a refusal comes at the
         // latest with the scan that passes it.
-        EXPECT_LE(o.workLimit, 64 * kBlocks + 65536);
-        EXPECT_LE(o.work, o.workLimit + kBlocks);
-        EXPECT_GE(o.work, (c.repeats + 1) * kBlocks > o.workLimit ? o.workLimit : 0);
+        EXPECT_EQ(o.workLimit, 256 * kBlocks + 65536);
+        if (c.read) {
+            EXPECT_EQ(o.work, c.units * kBlocks);
+        } else {
+            EXPECT_GT(o.work, o.workLimit);
+            EXPECT_LE(o.work, o.workLimit + 23 * kBlocks);
+        }
     }
     // What libjpeg writes itself stays far within: its colour progression
-    // (4:2:0, 1536 blocks) is worth 5 1/3 scans of the whole picture.
+    // (4:2:0, 1536 blocks) is worth 74 2/3 units a block.
     std::string samples;
     for (int i = 0; i < 256 * 256 * 3; ++i) {
         samples += static_cast<char>((i * 7919) >> 5);
     }
     const Outcome colour = DecodeCounted(Jpeg(256, 256, 3, samples, true), platform::kImageJpeg);
     ASSERT_TRUE(colour.read);
-    EXPECT_EQ(colour.work, 8192u);
+    EXPECT_EQ(colour.work, 114688u);
     EXPECT_GE(colour.workLimit, 4 * colour.work);
 }
 
@@ -521,6 +508,37 @@ std::string WithClearCodes(const std::string& gif, int clears) {
 
 }  // namespace
 
+// libjpeg looks at every byte it reads, so the bytes it reads are bounded:
+// 64 MB before the frame header, 256 more a block of the picture after it.
+// Long segments are passed over unread and count for nothing.
+TEST(DecodeBounds, TheBytesAJpegIsReadFromAreBounded) {
+    const std::string jpeg = Jpeg(16, 16, 3, std::string(16 * 16 * 3, '\x60'));
+    auto withSegments = [&](const std::string& segment, size_t bytes) {
+        return jpeg.substr(0, 2) + Repeated(segment, bytes / segment.size() + 1) + jpeg.substr(2);
+    };
+    const std::string empty("\xFF\xFE\x00\x02", 4);  // a comment of nothing
+    std::string large = "\xFF\xFE\xEA\x62";          // one of 60000 bytes
+    large += std::string(60000, 'c');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } const cases[] = {
+        {"1 MB of empty comments", withSegments(empty, 1 << 20), true},
+        {"70 MB of empty comments", withSegments(empty, 70 << 20), false},
+        {"70 MB of comments of 60000 bytes", withSegments(large, 70 << 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = DecodeCounted(c.bytes, platform::kImageJpeg);
+        EXPECT_EQ(o.read, c.read);
+        EXPECT_LT(o.peak, kSmallPeak);
+        if (c.read) {
+            EXPECT_EQ(ImagePixelWidth(o.image), 16);
+        }
+    }
+}
+
 TEST(DecodeBounds, GifCodesAreBoundedByTheFramesPixels) {
     GifSpec desc;
     desc.screenWidth = 3, desc.screenHeight = 3, desc.width = 3, desc.height = 3;
@@ -543,6 +561,60 @@ TEST(DecodeBounds, GifCodesAreBoundedByTheFramesPixels) {
         EXPECT_LE(o.work, o.workLimit + 256);
         if (c.read) {
             ExpectSamePicture(o.image, whole.image);
+        }
+    }
+}
+
+// What comes before the picture is bounded by its number, not its bytes:
+// a GIF's extension blocks before the first frame, a PNG's unused chunks
+// before the image data, and empty image data chunks, which the rows' data
+// counts at their twelve bytes each.
+TEST(DecodeBounds, BlocksAndChunksBeforeThePictureAreBounded) {
+    GifSpec desc;
+    desc.screenWidth = 2, desc.screenHeight = 2, desc.width = 2, desc.height = 2;
+    desc.palette = {kBlack, kWhite};
+    desc.indices = {0, 1, 1, 0};
+    const std::string gif = Gif(desc);
+    const size_t frame = 13 + 6;  // after the screen and its two colours
+    auto withComments = [&](size_t count) {
+        // Each a comment of one byte.
+        return gif.substr(0, frame) + Repeated(std::string("\x21\xFE\x01\x63\x00", 5), count) +
+               gif.substr(frame);
+    };
+    PngSpec one;
+    one.width = 1, one.height = 1, one.colorType = PNG_COLOR_TYPE_RGB;
+    one.rows = {std::string("\x10\x20\x30", 3)};
+    const std::string png = Png(one);
+    auto withChunks = [&](const Chunk& chunk, size_t count) {
+        return WithChunkBeforeImageData(png, Repeated(ChunkBytes(chunk), count));
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int format;
+        bool read;
+    } const cases[] = {
+        {"a GIF after 1000 comments", withComments(1000), platform::kImageGif, true},
+        {"a GIF after 600000 comments", withComments(600000), platform::kImageGif, false},
+        {"a PNG after 1000 small tEXt", withChunks({"tEXt", std::string("a\0b", 3)}, 1000),
+         platform::kImagePng, true},
+        {"a PNG after 1100000 empty private chunks", withChunks({"prVt", ""}, 1100000),
+         platform::kImagePng, false},
+        {"a PNG after 1000 empty IDAT", withChunks({"IDAT", ""}, 1000), platform::kImagePng, true},
+        {"a PNG after 10000 empty IDAT", withChunks({"IDAT", ""}, 10000), platform::kImagePng,
+         false},
+    };
+    const Outcome gifWhole = DecodeCounted(gif, platform::kImageGif);
+    const Outcome pngWhole = DecodeCounted(png, platform::kImagePng);
+    ASSERT_TRUE(gifWhole.read && pngWhole.read);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = DecodeCounted(c.bytes, c.format);
+        ASSERT_EQ(o.read, c.read);
+        EXPECT_LT(o.peak, kSmallPeak);
+        if (c.read) {
+            ExpectSamePicture(o.image,
+                              c.format == platform::kImageGif ? gifWhole.image : pngWhole.image);
         }
     }
 }

@@ -61,6 +61,20 @@ inline std::string Bytes(std::initializer_list<int> values) {
     return s;
 }
 
+// `unit` `count` times over, made by doubling: large paddings are costly
+// to build a few bytes at a time.
+inline std::string Repeated(const std::string& unit, size_t count) {
+    const size_t total = unit.size() * count;
+    std::string out;
+    out.reserve(total);
+    out = count > 0 ? unit : std::string();
+    while (!out.empty() && out.size() * 2 <= total) {
+        out.append(out);
+    }
+    out.append(out, 0, total - out.size());
+    return out;
+}
+
 // A 32-bit value as four bytes, the most significant first.
 inline std::string Be32(uint32_t v) {
     return Bytes({static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),

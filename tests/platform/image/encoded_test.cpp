@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "decode_helpers.h"
+#include "platform/gfx/page_image_stream.h"
 #include "platform/text/codecs.h"
+#include "png_chunks.h"
 #include "temp_folder.h"
 
 using namespace image_fixtures;
@@ -251,6 +253,61 @@ TEST(EncodedPicture, OnlyPngRowsAPageTakesAsTheyAreAreKept) {
         ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4)) << c.name;
         EXPECT_EQ(image.Encoded() != nullptr && image.Encoded()->stream != nullptr, c.kept)
             << c.name;
+    }
+}
+
+// A PNG's rows go to a page as they are only when their zlib stream was
+// read whole and checked. A wrong Adler-32, or bytes after the stream's end
+// in its chunk, leave the picture read as it is, and the page compresses its
+// pixels afresh, into a stream whose checksum holds.
+TEST(EncodedPicture, OnlyACheckedStreamOfRowsIsKept) {
+    PngSpec desc;
+    desc.width = 3, desc.height = 2, desc.colorType = PNG_COLOR_TYPE_RGB;
+    desc.rows = {std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90", 9),
+                 std::string("\xA0\xB0\xC0\xD0\xE0\xF0\x01\x02\x03", 9)};
+    const std::vector<Rgb> pixels = {{0x10, 0x20, 0x30}, {0x40, 0x50, 0x60}, {0x70, 0x80, 0x90},
+                                     {0xA0, 0xB0, 0xC0}, {0xD0, 0xE0, 0xF0}, {0x01, 0x02, 0x03}};
+    const std::string png = Png(desc);
+    const std::string stream = ImageData(png);
+    std::string wrongAdler = stream;
+    wrongAdler.back() = static_cast<char>(wrongAdler.back() ^ 0x5A);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool kept;
+    } const cases[] = {
+        {"as written", png, true},
+        {"in two chunks", WithImageDataIn(png, {stream.substr(0, 5), stream.substr(5)}), true},
+        {"a zlib stream after it, in a chunk of its own",
+         WithImageDataIn(png, {stream, Deflate("more rows")}), true},
+        {"a wrong Adler-32", WithImageData(png, wrongAdler), false},
+        {"16 zero bytes after the stream's end", WithImageData(png, stream + std::string(16, '\0')),
+         false},
+        {"a zlib stream after its end", WithImageData(png, stream + Deflate("more rows")), false},
+    };
+    testing_support::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteBytes("cover.png", c.bytes);
+        CxImage image;
+        ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.png"), 4));
+        ExpectPixels(image, pixels);
+        const bool kept = image.Encoded() != nullptr && image.Encoded()->stream != nullptr;
+        ASSERT_EQ(kept, c.kept);
+        if (kept) {
+            // Exactly the stream, without what follows it.
+            EXPECT_EQ(Written(*image.Encoded()->stream), stream);
+            continue;
+        }
+        platform::PixelBlock block;
+        block.rows = image.Row(0);
+        block.stride = static_cast<std::ptrdiff_t>(image.Stride());
+        block.width = image.Width();
+        block.height = image.Height();
+        const auto compressed = platform::CompressPixels(block);
+        ASSERT_TRUE(compressed);
+        // Inflate checks the Adler-32: each row, its filter byte first.
+        EXPECT_EQ(Inflate(Written(*compressed)).size(), 2u * (1 + 9));
     }
 }
 
