@@ -694,11 +694,12 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
 TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
     const FiveLineUpdate update = MakeFiveLineUpdate("marker");
     server_.SetRoutes(update.routes);
-    // The commit makes 19 changes: the journal, three replacements (a second
-    // name for the old file, the new file, the mark), the delete and the
-    // rename (each a change and its mark), the commit mark and the removal
-    // of four old files. One stop more runs through.
-    constexpr int kStops = 20;
+    // The commit makes 23 changes: the journal, three replacements (the
+    // begin mark, a second name for the old file, the new file, the done
+    // mark), the delete (the change and its mark), the rename (begin mark,
+    // change, done mark), the commit mark and the removal of four old files.
+    // One stop more runs through.
+    constexpr int kStops = 24;
     std::vector<fs::path> folders;
     std::vector<pid_t> runs;
     for (int step = 1; step <= kStops; ++step) {
