@@ -903,7 +903,8 @@ bool UpdateCommit::Run(std::wstring& problem, const std::function<bool()>& stop)
         problem = Problem(L"Unable to write", journal_, errno);
     }
     if (!UndoAll()) {
-        problem += L"\n\rSome files could not be put back; the next start tries again.";
+        problem += L"\n\r";
+        problem += kUndoUnfinished;
     }
     return false;
 }

@@ -40,6 +40,11 @@ struct UpdateStep {
 // The journal's name in the installation folder.
 inline constexpr char kUpdateJournalName[] = ".Brisko2-journal";
 
+// How the problem of a commit ends when its undo could not put everything
+// back: the journal stays for the next start.
+inline constexpr wchar_t kUndoUnfinished[] =
+    L"Some files could not be put back; the next start tries again.";
+
 enum class UpdateRecovery {
     Nothing,   // no journal, or one of a commit that had not begun
     Finished,  // the update had taken its place: the rest was tidied away
