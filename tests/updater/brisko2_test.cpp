@@ -713,6 +713,19 @@ int WaitForAll(Watched& watched) {
     return status;
 }
 
+// An installation in `folder` as it is before `update`. The update never
+// touches Brisko2: one file, `brisko2`, serves every folder.
+void InstallBefore(const FiveLineUpdate& update, const fs::path& folder, const fs::path& brisko2) {
+    fs::create_directories(folder);
+    fs::create_hard_link(brisko2, folder / "Brisko2");
+    for (const auto& [name, bytes] : update.before) {
+        if (name != "Brisko2") {
+            std::ofstream(folder / name, std::ios::binary) << bytes;
+            chmod((folder / name).c_str(), name == "Plakato" ? 0755 : 0644);
+        }
+    }
+}
+
 // Every file of an installation but its marker and box log.
 std::map<std::string, std::string> Files(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -744,15 +757,7 @@ TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
     std::vector<pid_t> runs;
     for (int step = 1; step <= kStops; ++step) {
         const fs::path folder = root_.path() / ("kill" + std::to_string(step));
-        fs::create_directories(folder);
-        // The update never touches Brisko2: one file serves every folder.
-        fs::create_hard_link(app_ / "Brisko2", folder / "Brisko2");
-        for (const auto& [name, bytes] : update.before) {
-            if (name != "Brisko2") {
-                std::ofstream(folder / name, std::ios::binary) << bytes;
-                chmod((folder / name).c_str(), name == "Plakato" ? 0755 : 0644);
-            }
-        }
+        InstallBefore(update, folder, app_ / "Brisko2");
         folders.push_back(folder);
         runs.push_back(Spawn((folder / "Brisko2").string(), {"/do-some-magic"},
                              {"PLAKATO_TEST_STOP_AT=commit-" + std::to_string(step),
@@ -885,14 +890,7 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
         for (int call = 1; call <= kCalls; ++call) {
             const fs::path folder =
                 root_.path() / (std::to_string(runs.size()) + "-" + std::to_string(call));
-            fs::create_directories(folder);
-            fs::create_hard_link(app_ / "Brisko2", folder / "Brisko2");
-            for (const auto& [name, bytes] : update.before) {
-                if (name != "Brisko2") {
-                    std::ofstream(folder / name, std::ios::binary) << bytes;
-                    chmod((folder / name).c_str(), name == "Plakato" ? 0755 : 0644);
-                }
-            }
+            InstallBefore(update, folder, app_ / "Brisko2");
             runs.push_back({&c, call, folder});
         }
     }
