@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/files/update_journal.h"
@@ -829,21 +830,23 @@ TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
 
 // An undo interrupted in its turn, by a kill or a failing call: Brisko2's
 // own after a failed rename, or Plakato's recovery after Brisko2 was killed
-// at the third rename of the commit (its change 10). Then Plakato starts
-// twice and Brisko2 once: all old every time, nothing left over, and the
-// undo told once. Each interruption has an installation of its own, and
+// at the third rename of the commit (its change 10). Then two starts,
+// Plakato and Brisko2: all old every time, nothing left over, and the undo
+// told once. Each interruption has an installation of its own, and
 // they all run at once.
 TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
     const FiveLineUpdate update = MakeFiveLineUpdate("marker");
     server_.SetRoutes(update.routes);
     // What the products note after their user, one line each: the one
-    // Brisko2 starts after a box, then Plakato's two starts.
+    // Brisko2 starts after a box, the interrupted recovery, then Plakato.
     using Told = std::vector<std::string>;
     struct Case {
         const char* name;
         // "%d" stands for the change or call of the undo.
         std::vector<std::string> update;   // Brisko2's run of the update
-        std::vector<std::string> product;  // Plakato's first start
+        std::vector<std::string> product;  // the recovery by Plakato, if any
+        // One beyond the undo's changes: the last of each case runs through.
+        int calls;
         std::vector<Told> toldWhenInterrupted;
         Told toldOtherwise;
         // A kill after the undo's last change, the journal's removal, leaves
@@ -854,32 +857,34 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
         {"recovery stopped",
          {"PLAKATO_TEST_STOP_AT=commit-10"},
          {"PLAKATO_TEST_STOP_AT=undo-%d"},
+         10,
          {{" undone"}},
          {" undone", ""},
          {""}},
         {"recovery failing",
          {"PLAKATO_TEST_STOP_AT=commit-10"},
          {"PLAKATO_TEST_FAIL_UNDO_AT=%d"},
+         10,
          {{" failed", " undone"}},
          {" undone", ""},
          {}},
         {"undo stopped",
          {"PLAKATO_TEST_FAIL_PATH=ren.txt", "PLAKATO_TEST_STOP_AT=undo-%d"},
          {},
-         {{" undone", ""}},
-         {"", "", ""},
-         {"", ""}},
+         14,
+         {{" undone"}},
+         {"", ""},
+         {""}},
         // The product Brisko2 starts after the box takes the undo up; it has
         // the same failing call, unless fewer are left.
         {"undo failing",
          {"PLAKATO_TEST_FAIL_PATH=ren.txt", "PLAKATO_TEST_FAIL_UNDO_AT=%d"},
          {},
-         {{" failed", " undone", ""}, {" undone", "", ""}},
-         {"", "", ""},
+         14,
+         {{" failed", " undone"}, {" undone", ""}},
+         {"", ""},
          {}},
     };
-    // Beyond the undo's last change: the last of each case runs through.
-    constexpr int kCalls = 14;
     struct Run {
         const Case* c;
         int call;
@@ -887,7 +892,7 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
     };
     std::vector<Run> runs;
     for (const Case& c : cases) {
-        for (int call = 1; call <= kCalls; ++call) {
+        for (int call = 1; call <= c.calls; ++call) {
             const fs::path folder =
                 root_.path() / (std::to_string(runs.size()) + "-" + std::to_string(call));
             InstallBefore(update, folder, app_ / "Brisko2");
@@ -905,25 +910,31 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
         }
         return filled;
     };
-    // Starts one program in every installation and waits until they and
-    // all they started have ended.
+    // Starts one program in every installation `extra` gives an
+    // environment for, and waits until they and all they started have ended.
+    using Extra = std::optional<std::vector<std::string>>;
     auto everywhere = [&](const char* program, const std::vector<std::string>& arguments,
-                          const std::function<std::vector<std::string>(const Run&)>& extra) {
+                          const std::function<Extra(const Run&)>& extra) {
         std::vector<Watched> started;
         for (const Run& run : runs) {
-            started.push_back(SpawnWatched((run.folder / program).string(), arguments, extra(run)));
+            const Extra environment = extra(run);
+            started.push_back(
+                environment ? SpawnWatched((run.folder / program).string(), arguments, *environment)
+                            : Watched{});
         }
         std::vector<int> statuses;
         for (Watched& watched : started) {
-            statuses.push_back(WaitForAll(watched));
+            statuses.push_back(watched.pid == 0 ? 0 : WaitForAll(watched));
         }
         return statuses;
     };
     const std::vector<int> updated = everywhere("Brisko2", {"/do-some-magic"}, [&](const Run& run) {
-        return environment(run, run.c->update, "boxes");
+        return Extra(environment(run, run.c->update, "boxes"));
     });
-    const std::vector<int> recovered = everywhere(
-        "Plakato", {}, [&](const Run& run) { return environment(run, run.c->product, "boxes"); });
+    const std::vector<int> recovered = everywhere("Plakato", {}, [&](const Run& run) {
+        return run.c->product.empty() ? Extra() : environment(run, run.c->product, "boxes");
+    });
+    // Two starts: Plakato, then Brisko2.
     everywhere("Plakato", {}, [](const Run&) { return std::vector<std::string>{}; });
     std::vector<std::string> noted;
     for (const Run& run : runs) {
@@ -931,7 +942,7 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
         fs::remove(run.folder / "marker");
     }
     const std::vector<int> restarted = everywhere("Brisko2", {"/restart"}, [&](const Run& run) {
-        return environment(run, {}, "restart-boxes");
+        return Extra(environment(run, {}, "restart-boxes"));
     });
 
     // Interrupted by the case's stop or failure, rather than run through.
@@ -1000,8 +1011,8 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_GE(interruptions[&c], 6);
-        EXPECT_LT(interruptions[&c], kCalls);
+        EXPECT_GE(interruptions[&c], c.calls / 2);
+        EXPECT_LT(interruptions[&c], c.calls);
     }
 }
 

@@ -62,7 +62,9 @@ class UpdateCommit {
     // passed over, as is a step whose way leads out of the folder; any other
     // failure undoes all and answers false with the reason in `problem`.
     // `stop` is asked between steps; when it answers true everything is
-    // undone and the answer is false with an empty `problem`.
+    // undone and the answer is false with an empty `problem`. An undo that
+    // cannot put everything back stops there, keeps the journal for the
+    // next start and ends `problem` with kUndoUnfinished.
     bool Run(std::wstring& problem, const std::function<bool()>& stop = {});
 
   private:

@@ -6,11 +6,14 @@
 // in it, and tell once what happened.
 #include "platform/files/update_journal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -151,29 +154,165 @@ Update Restore() {
     return update;
 }
 
-// Runs `work` in a child process with `environment` added; its answer, or
-// kKilled when SIGKILL ended it.
-int InChild(const Environment& environment, const std::function<int()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [name, value] : environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        _exit(work());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGKILL ? kKilled : -1;
-    }
-    return WEXITSTATUS(status);
-}
-
 int Answer(UpdateRecovery recovery) {
     return static_cast<int>(recovery);
 }
+
+Update UpdateNamed(const std::string& name) {
+    for (Update update : {FiveLines(), EveryKind(), Restore()}) {
+        if (update.name == name) {
+            return update;
+        }
+    }
+    return {};
+}
+
+// The steps of `update` with the paths of an installation in `folder`.
+std::vector<UpdateStep> StepsIn(const Update& update, const std::string& folder) {
+    std::vector<UpdateStep> steps = update.steps;
+    for (UpdateStep& step : steps) {
+        for (std::string* path : {&step.first, &step.second, &step.aside}) {
+            if (!path->empty()) {
+                *path = folder + "/" + *path;
+            }
+        }
+    }
+    return steps;
+}
+
+// A run in a process of its own, with `environment` added: the commit of
+// the update named, or a recovery.
+struct Request {
+    bool commit = false;
+    std::string update;
+    std::string folder;
+    Environment environment;
+};
+
+// The commit's answer is 0 when it stood and 1 when it was undone.
+int Carry(const Request& request) {
+    for (const auto& [name, value] : request.environment) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (!request.commit) {
+        return Answer(platform::RecoverInterruptedUpdate(request.folder));
+    }
+    std::wstring problem;
+    return platform::UpdateCommit(request.folder,
+                                  StepsIn(UpdateNamed(request.update), request.folder))
+                   .Run(problem)
+               ? 0
+               : 1;
+}
+
+bool Transfer(int fd, void* data, size_t size, bool reading) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = reading ? read(fd, bytes, size) : write(fd, bytes, size);
+        if (n <= 0 && !(n < 0 && errno == EINTR)) {
+            return false;
+        }
+        bytes += n > 0 ? n : 0;
+        size -= n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    return true;
+}
+
+// Runs requests each in a child of one small process forked at the first
+// request. A fork of the test process itself grows dearer with all the
+// memory it has touched, many times over under a sanitizer, which keeps
+// freed memory for a while.
+class Runner {
+  public:
+    static Runner& Get() {
+        static Runner runner;
+        return runner;
+    }
+    ~Runner() {
+        close(requests_);
+        close(answers_);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    // The child's answer, kKilled when SIGKILL ended it, -1 on another end.
+    int Run(const Request& request) {
+        std::string text = std::string(request.commit ? "c" : "r") + "\n" + request.update + "\n" +
+                           request.folder + "\n";
+        for (const auto& [name, value] : request.environment) {
+            text += name + "\n" + value + "\n";
+        }
+        uint32_t size = static_cast<uint32_t>(text.size());
+        int answer = -1;
+        if (!Transfer(requests_, &size, sizeof size, false) ||
+            !Transfer(requests_, text.data(), size, false) ||
+            !Transfer(answers_, &answer, sizeof answer, true)) {
+            return -1;
+        }
+        return answer;
+    }
+
+  private:
+    Runner() {
+        int requests[2] = {-1, -1};
+        int answers[2] = {-1, -1};
+        EXPECT_EQ(pipe2(requests, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(answers, O_CLOEXEC), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(requests[1]);
+            close(answers[0]);
+            Serve(requests[0], answers[1]);
+        }
+        close(requests[0]);
+        close(answers[1]);
+        requests_ = requests[1];
+        answers_ = answers[0];
+    }
+
+    [[noreturn]] static void Serve(int requests, int answers) {
+        for (;;) {
+            uint32_t size = 0;
+            std::string text;
+            if (!Transfer(requests, &size, sizeof size, true)) {
+                _exit(0);
+            }
+            text.resize(size);
+            if (!Transfer(requests, text.data(), size, true)) {
+                _exit(0);
+            }
+            std::vector<std::string> fields;
+            std::istringstream in(text);
+            for (std::string field; std::getline(in, field);) {
+                fields.push_back(field);
+            }
+            Request request;
+            request.commit = fields.at(0) == "c";
+            request.update = fields.at(1);
+            request.folder = fields.at(2);
+            for (size_t i = 3; i + 1 < fields.size(); i += 2) {
+                request.environment.emplace_back(fields[i], fields[i + 1]);
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                _exit(Carry(request));
+            }
+            int status = 0;
+            int answer = -1;
+            if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+                answer = WIFEXITED(status)                                    ? WEXITSTATUS(status)
+                         : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? kKilled
+                                                                              : -1;
+            }
+            if (!Transfer(answers, &answer, sizeof answer, false)) {
+                _exit(0);
+            }
+        }
+    }
+
+    pid_t pid_ = -1;
+    int requests_ = -1;
+    int answers_ = -1;
+};
 
 // One installation with an update staged in it.
 class Installation {
@@ -198,23 +337,15 @@ class Installation {
 
     // 0 when the commit stood, 1 when it was undone.
     int Commit(const Environment& environment) const {
-        return InChild(environment, [&] {
-            std::vector<UpdateStep> steps = update_.steps;
-            for (UpdateStep& step : steps) {
-                for (std::string* path : {&step.first, &step.second, &step.aside}) {
-                    if (!path->empty()) {
-                        *path = Path(*path);
-                    }
-                }
-            }
-            std::wstring problem;
-            return platform::UpdateCommit(folder_.native(), std::move(steps)).Run(problem) ? 0 : 1;
-        });
+        return Runner::Get().Run({true, update_.name, folder_.native(), environment});
     }
+    // A start with the environment given runs in a process of its own, as
+    // it may be stopped dead; one without, here.
     int Recover(const Environment& environment = {}) const {
-        return InChild(environment, [&] {
+        if (environment.empty()) {
             return Answer(platform::RecoverInterruptedUpdate(folder_.native()));
-        });
+        }
+        return Runner::Get().Run({false, "", folder_.native(), environment});
     }
 
     // Two starts after whatever came before: all new when the journal held
@@ -267,9 +398,9 @@ void ToEarlierForm(const Installation& installation, const Update& update) {
 }
 
 // Stopped dead after every change of the commit, and then its recovery
-// stopped dead after every change of its own (the undo, or the clean-up
-// after the commit mark): two starts then end it whole.
-void KillTheCommitThenTheRecovery(const Update& update, bool earlierForm) {
+// stopped dead after each of its first `recoveryStops` changes (the undo, or
+// the clean-up after the commit mark): two starts then end it whole.
+void KillTheCommitThenTheRecovery(const Update& update, bool earlierForm, int recoveryStops) {
     int stops = 0;
     for (int change = 1; change < kMostChanges; ++change) {
         SCOPED_TRACE("the commit stopped after change " + std::to_string(change));
@@ -286,7 +417,7 @@ void KillTheCommitThenTheRecovery(const Update& update, bool earlierForm) {
             committed = installation.Committed();
         }
         ++stops;
-        for (int again = 1; again < kMostChanges; ++again) {
+        for (int again = 1; again <= recoveryStops; ++again) {
             SCOPED_TRACE("the recovery stopped after change " + std::to_string(again));
             Installation installation(update);
             ASSERT_EQ(installation.Commit(StopAt(commitStop)), kKilled);
@@ -309,13 +440,8 @@ void KillTheCommitThenTheRecovery(const Update& update, bool earlierForm) {
 TEST(UpdateJournal, ASecondKillAtEveryStepOfTheRecoveryEndsAllOldOrAllNew) {
     for (const Update& update : {EveryKind(), Restore()}) {
         SCOPED_TRACE(update.name);
-        KillTheCommitThenTheRecovery(update, false);
+        KillTheCommitThenTheRecovery(update, false, kMostChanges);
     }
-}
-
-TEST(UpdateJournal, AJournalOfTheEarlierFormIsStillCarriedOut) {
-    const Update update = FiveLines();
-    KillTheCommitThenTheRecovery(update, true);
 }
 
 // The commit stopped dead after each of its changes before the commit mark,
@@ -350,6 +476,13 @@ TEST(UpdateJournal, AFailingCallAtEveryStepOfTheRecoveryEndsAllOld) {
             }
         }
     }
+}
+
+// Judged once from its files and written again in today's form before the
+// undo changes anything: a kill after the first change of the undo is
+// enough to show that a later start does not judge it again.
+TEST(UpdateJournal, AJournalOfTheEarlierFormIsStillCarriedOut) {
+    KillTheCommitThenTheRecovery(FiveLines(), true, 1);
 }
 
 // A step failing in the commit makes it undo everything at once: that undo
@@ -388,26 +521,37 @@ TEST(UpdateJournal, TheUndoOfAFailedCommitSurvivesAKillOrAFailingCall) {
     }
 }
 
-// Start after start, each killed after the first or second change of its
-// own: every one takes the undo a little further, and none undoes what an
-// earlier one put back.
+// Start after start, each killed after the first change of its own: every
+// one takes the undo, or the clean-up after the commit mark, one change
+// further, and none undoes what an earlier one put back. From the two stops
+// of the commit that leave the most to do: just before its mark, and just
+// after.
 TEST(UpdateJournal, AnyNumberOfKillsDuringTheRecoveryEndWhole) {
-    const Update update = EveryKind();
-    for (const int changes : {1, 2}) {
-        for (int change = 1; change < kMostChanges; ++change) {
-            SCOPED_TRACE("the commit stopped after change " + std::to_string(change) +
-                         ", each start after " + std::to_string(changes));
+    for (const Update& update : {EveryKind(), Restore()}) {
+        SCOPED_TRACE(update.name);
+        auto recoverStartAfterStart = [&](int change) {
+            SCOPED_TRACE("the commit stopped after change " + std::to_string(change));
             Installation installation(update);
-            if (installation.Commit(StopAt("commit-" + std::to_string(change))) != kKilled) {
-                break;
-            }
+            ASSERT_EQ(installation.Commit(StopAt("commit-" + std::to_string(change))), kKilled);
             const bool committed = installation.Committed();
-            const std::string stop = (committed ? "commit-" : "undo-") + std::to_string(changes);
             int starts = 0;
-            while (installation.Recover(StopAt(stop)) == kKilled && starts < kMostChanges) {
+            while (installation.Recover(StopAt(committed ? "commit-1" : "undo-1")) == kKilled &&
+                   starts < kMostChanges) {
                 ++starts;
             }
+            // Each step of the undo makes a change or more; the clean-up may
+            // have none.
+            EXPECT_GE(starts, committed ? 0 : static_cast<int>(update.steps.size()));
             installation.ExpectTwoStartsToEndWhole(committed);
+        };
+        for (int change = 1; change < kMostChanges; ++change) {
+            Installation installation(update);
+            ASSERT_EQ(installation.Commit(StopAt("commit-" + std::to_string(change))), kKilled);
+            if (installation.Committed()) {
+                recoverStartAfterStart(change - 1);
+                recoverStartAfterStart(change);
+                break;
+            }
         }
     }
 }
@@ -477,8 +621,7 @@ TEST(UpdateJournal, ACraftedJournalTouchesNothingOutsideAndKeepsTheExecutable) {
             Files app_files = Snapshot(app);
 
             for (int start = 0; start < 2; ++start) {
-                const int answer =
-                    InChild({}, [&] { return Answer(platform::RecoverInterruptedUpdate(app)); });
+                const int answer = Answer(platform::RecoverInterruptedUpdate(app));
                 EXPECT_EQ(answer,
                           Answer(start == 0                           ? c.answer
                                  : c.answer == UpdateRecovery::Failed ? UpdateRecovery::Failed
