@@ -559,10 +559,15 @@ bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
     const UpdateStep& step = steps_[index];
     Progress& progress = progress_[index];
     const std::string number = std::to_string(index);
-    // A skip changes nothing an undo would judge differently.
+    // The page cache keeps a mark against a kill. A beginning goes to the
+    // disk too, as an undo after a crash trusts it: without it, a target
+    // whose staged file is gone would be taken for one never replaced. A
+    // skip changes nothing an undo would judge differently.
     auto mark = [&](Mark to, const std::string& word) {
         progress.mark = to;
-        if (!AppendMark(word + " " + number)) {
+        bool synced = false;
+        if (!AppendMark(word + " " + number, to == Mark::Begun ? &synced : nullptr) ||
+            (to == Mark::Begun && !synced)) {
             problem = Problem(L"Unable to write", journal_, errno);
             return false;
         }
@@ -765,10 +770,11 @@ bool UpdateCommit::Backward(size_t index) {
     bool ok = true;
     switch (step.kind) {
         case UpdateStep::Kind::Folder:
-            // Left when something else was put in it meanwhile.
+            // Left when something else was put in it, or in its place,
+            // meanwhile.
             ok = UndoCall([&] {
                 return rmdir(step.first.c_str()) == 0 || errno == ENOENT || errno == ENOTEMPTY ||
-                       errno == EEXIST;
+                       errno == EEXIST || errno == ENOTDIR;
             });
             break;
 
