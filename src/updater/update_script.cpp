@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/files/update_journal.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "updater/confine.h"
@@ -71,8 +72,10 @@ class ScriptWalk {
         if (!update_.Commit(problem)) {
             // Asked to end: the commit undid itself, the signal ends the run.
             CommitRunning::EndIfTerminationRequested();
-            run_.box->Show(problem + L"\n\rThe update was undone.", BoxButtons::Ok,
-                           BoxIcon::Exclamation);
+            if (!problem.ends_with(platform::kUndoUnfinished)) {
+                problem += L"\n\rThe update was undone.";
+            }
+            run_.box->Show(problem, BoxButtons::Ok, BoxIcon::Exclamation);
             return ScriptOutcome::Undone;
         }
         return ScriptOutcome::Applied;

@@ -15,8 +15,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
+#include "platform/files/update_journal.h"
 #include "platform/net/site_settings.h"
 #include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
@@ -47,6 +49,9 @@ std::string StandIn(const std::string& label, const std::string& marker) {
     static const std::string program = FileBytes(STANDIN_PRODUCT);
     return program + "\nSTANDIN " + label + " " + marker + "\n";
 }
+
+// Where the programs a test starts hold the write end of its watching pipe.
+constexpr int kDescendantsFd = 100;
 
 class Brisko2Test : public ::testing::Test {
   protected:
@@ -186,7 +191,6 @@ class Brisko2Test : public ::testing::Test {
     std::string marker_;
     testservers::LoopbackServer server_;
     double started_ = 0;
-    static constexpr int kDescendantsFd = 100;
     int descendants_ = -1;
 };
 
@@ -654,7 +658,8 @@ FiveLineUpdate MakeFiveLineUpdate(const std::string& marker) {
 // Starts `program` with `arguments` and the test's environment plus `extra`
 // ("NAME=value").
 pid_t Spawn(const std::string& program, std::vector<std::string> arguments,
-            const std::vector<std::string>& extra = {}) {
+            const std::vector<std::string>& extra = {},
+            const posix_spawn_file_actions_t* actions = nullptr) {
     std::vector<std::string> args = {program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -669,14 +674,63 @@ pid_t Spawn(const std::string& program, std::vector<std::string> arguments,
         envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    EXPECT_EQ(posix_spawn(&pid, argv[0], actions, nullptr, argv.data(), envp.data()), 0);
     return pid;
+}
+
+// A program started with the write end of a pipe that it and every program
+// it starts hold: its read end ends when the last of them has ended.
+struct Watched {
+    pid_t pid = 0;
+    int descendants = -1;
+};
+
+Watched SpawnWatched(const std::string& program, std::vector<std::string> arguments,
+                     const std::vector<std::string>& extra) {
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], kDescendantsFd);
+    const pid_t pid = Spawn(program, std::move(arguments), extra, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    return {pid, ends[0]};
 }
 
 int WaitStatus(pid_t pid) {
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, 0), pid);
     return status;
+}
+
+// The program's wait status, once it and all it started have ended (or a
+// deadline far beyond what they need on an idle machine has passed).
+int WaitForAll(Watched& watched) {
+    const int status = WaitStatus(watched.pid);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    char buffer[64];
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < end) {
+        pollfd p{watched.descendants, POLLIN, 0};
+        ended = poll(&p, 1, 100) > 0 && read(watched.descendants, buffer, sizeof buffer) == 0;
+    }
+    EXPECT_TRUE(ended);
+    close(watched.descendants);
+    return status;
+}
+
+// An installation in `folder` as it is before `update`. The update never
+// touches Brisko2: one file, `brisko2`, serves every folder.
+void InstallBefore(const FiveLineUpdate& update, const fs::path& folder, const fs::path& brisko2) {
+    fs::create_directories(folder);
+    fs::create_hard_link(brisko2, folder / "Brisko2");
+    for (const auto& [name, bytes] : update.before) {
+        if (name != "Brisko2") {
+            std::ofstream(folder / name, std::ios::binary) << bytes;
+            chmod((folder / name).c_str(), name == "Plakato" ? 0755 : 0644);
+        }
+    }
 }
 
 // Every file of an installation but its marker and box log.
@@ -700,24 +754,17 @@ std::map<std::string, std::string> Files(const fs::path& folder) {
 TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
     const FiveLineUpdate update = MakeFiveLineUpdate("marker");
     server_.SetRoutes(update.routes);
-    // The commit makes 19 changes: the journal, three replacements (a second
-    // name for the old file, the new file, the mark), the delete and the
-    // rename (each a change and its mark), the commit mark and the removal
-    // of four old files. One stop more runs through.
-    constexpr int kStops = 20;
+    // The commit makes 23 changes: the journal, three replacements (the
+    // begin mark, a second name for the old file, the new file, the done
+    // mark), the delete (the change and its mark), the rename (begin mark,
+    // change, done mark), the commit mark and the removal of four old files.
+    // One stop more runs through.
+    constexpr int kStops = 24;
     std::vector<fs::path> folders;
     std::vector<pid_t> runs;
     for (int step = 1; step <= kStops; ++step) {
         const fs::path folder = root_.path() / ("kill" + std::to_string(step));
-        fs::create_directories(folder);
-        // The update never touches Brisko2: one file serves every folder.
-        fs::create_hard_link(app_ / "Brisko2", folder / "Brisko2");
-        for (const auto& [name, bytes] : update.before) {
-            if (name != "Brisko2") {
-                std::ofstream(folder / name, std::ios::binary) << bytes;
-                chmod((folder / name).c_str(), name == "Plakato" ? 0755 : 0644);
-            }
-        }
+        InstallBefore(update, folder, app_ / "Brisko2");
         folders.push_back(folder);
         runs.push_back(Spawn((folder / "Brisko2").string(), {"/do-some-magic"},
                              {"PLAKATO_TEST_STOP_AT=commit-" + std::to_string(step),
@@ -785,6 +832,194 @@ TEST_F(Brisko2Test, AKillAtEveryStepOfTheCommitLeavesAllOldOrAllNew) {
     // The journal, three replacements, a delete, a rename and the clean-up.
     EXPECT_GE(stops, 12);
     EXPECT_LT(stops, kStops);
+}
+
+// An undo interrupted in its turn, by a kill or a failing call: Brisko2's
+// own after a failed rename, or Plakato's recovery after Brisko2 was killed
+// at the third rename of the commit (its change 10). Then two starts,
+// Plakato and Brisko2: all old every time, nothing left over, and the undo
+// told once. Each interruption has an installation of its own, and
+// they all run at once.
+TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
+    const FiveLineUpdate update = MakeFiveLineUpdate("marker");
+    server_.SetRoutes(update.routes);
+    // What the products note after their user, one line each: the one
+    // Brisko2 starts after a box, the interrupted recovery, then Plakato.
+    using Told = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        // "%d" stands for the change or call of the undo.
+        std::vector<std::string> update;   // Brisko2's run of the update
+        std::vector<std::string> product;  // the recovery by Plakato, if any
+        // One beyond the undo's changes: the last of each case runs through.
+        int calls;
+        std::vector<Told> toldWhenInterrupted;
+        Told toldOtherwise;
+        // A kill after the undo's last change, the journal's removal, leaves
+        // nothing to tell.
+        Told toldWhenStoppedAtTheEnd;
+    };
+    const Case cases[] = {
+        {"recovery stopped",
+         {"PLAKATO_TEST_STOP_AT=commit-10"},
+         {"PLAKATO_TEST_STOP_AT=undo-%d"},
+         10,
+         {{" undone"}},
+         {" undone", ""},
+         {""}},
+        {"recovery failing",
+         {"PLAKATO_TEST_STOP_AT=commit-10"},
+         {"PLAKATO_TEST_FAIL_UNDO_AT=%d"},
+         10,
+         {{" failed", " undone"}},
+         {" undone", ""},
+         {}},
+        {"undo stopped",
+         {"PLAKATO_TEST_FAIL_PATH=ren.txt", "PLAKATO_TEST_STOP_AT=undo-%d"},
+         {},
+         14,
+         {{" undone"}},
+         {"", ""},
+         {""}},
+        // The product Brisko2 starts after the box takes the undo up; it has
+        // the same failing call, unless fewer are left.
+        {"undo failing",
+         {"PLAKATO_TEST_FAIL_PATH=ren.txt", "PLAKATO_TEST_FAIL_UNDO_AT=%d"},
+         {},
+         14,
+         {{" failed", " undone"}, {" undone", ""}},
+         {"", ""},
+         {}},
+    };
+    struct Run {
+        const Case* c;
+        int call;
+        fs::path folder;
+    };
+    std::vector<Run> runs;
+    for (const Case& c : cases) {
+        for (int call = 1; call <= c.calls; ++call) {
+            const fs::path folder =
+                root_.path() / (std::to_string(runs.size()) + "-" + std::to_string(call));
+            InstallBefore(update, folder, app_ / "Brisko2");
+            runs.push_back({&c, call, folder});
+        }
+    }
+    auto environment = [](const Run& run, const std::vector<std::string>& given,
+                          const char* boxes) {
+        std::vector<std::string> filled = {"PLAKATO_TEST_BOX_LOG=" + (run.folder / boxes).string()};
+        for (std::string e : given) {
+            if (const size_t at = e.find("%d"); at != std::string::npos) {
+                e.replace(at, 2, std::to_string(run.call));
+            }
+            filled.push_back(e);
+        }
+        return filled;
+    };
+    // Starts one program in every installation `extra` gives an
+    // environment for, and waits until they and all they started have ended.
+    using Extra = std::optional<std::vector<std::string>>;
+    auto everywhere = [&](const char* program, const std::vector<std::string>& arguments,
+                          const std::function<Extra(const Run&)>& extra) {
+        std::vector<Watched> started;
+        for (const Run& run : runs) {
+            const Extra environment = extra(run);
+            started.push_back(
+                environment ? SpawnWatched((run.folder / program).string(), arguments, *environment)
+                            : Watched{});
+        }
+        std::vector<int> statuses;
+        for (Watched& watched : started) {
+            statuses.push_back(watched.pid == 0 ? 0 : WaitForAll(watched));
+        }
+        return statuses;
+    };
+    const std::vector<int> updated = everywhere("Brisko2", {"/do-some-magic"}, [&](const Run& run) {
+        return Extra(environment(run, run.c->update, "boxes"));
+    });
+    const std::vector<int> recovered = everywhere("Plakato", {}, [&](const Run& run) {
+        return run.c->product.empty() ? Extra() : environment(run, run.c->product, "boxes");
+    });
+    // Two starts: Plakato, then Brisko2.
+    everywhere("Plakato", {}, [](const Run&) { return std::vector<std::string>{}; });
+    std::vector<std::string> noted;
+    for (const Run& run : runs) {
+        noted.push_back(FileBytes(run.folder / "marker"));
+        fs::remove(run.folder / "marker");
+    }
+    const std::vector<int> restarted = everywhere("Brisko2", {"/restart"}, [&](const Run& run) {
+        return Extra(environment(run, {}, "restart-boxes"));
+    });
+
+    // Interrupted by the case's stop or failure, rather than run through.
+    std::vector<bool> interrupted;
+    std::map<const Case*, int> interruptions;
+    std::map<const Case*, int> lastInterrupted;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        const std::string boxes = FileBytes(run.folder / "boxes");
+        const bool killed = WIFSIGNALED(run.c->product.empty() ? updated[i] : recovered[i]);
+        interrupted.push_back(
+            killed || (run.c->product.empty()
+                           ? boxes.ends_with(platform::ToUtf8(platform::kUndoUnfinished) + "\n")
+                           : noted[i].find(" failed\n") != std::string::npos));
+        interruptions[run.c] += interrupted[i] ? 1 : 0;
+        if (interrupted[i]) {
+            lastInterrupted[run.c] = run.call;
+        }
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        SCOPED_TRACE(std::string(run.c->name) + " at " + std::to_string(run.call));
+        std::map<std::string, std::string> now = Files(run.folder);
+        EXPECT_TRUE(fs::equivalent(run.folder / "Brisko2", app_ / "Brisko2"));
+        now["Brisko2"] = update.before.at("Brisko2");
+        now.erase("restart-boxes");
+        EXPECT_EQ(now, update.before) << ::testing::PrintToString(Names(run.folder));
+
+        // Brisko2 stopped by the commit's stop or the undo's shows nothing;
+        // one whose undo ran shows one box, the rename's failure and what
+        // became of the undo.
+        const std::string boxes = FileBytes(run.folder / "boxes");
+        if (WIFSIGNALED(updated[i])) {
+            EXPECT_EQ(WTERMSIG(updated[i]), SIGKILL);
+            EXPECT_EQ(boxes, "");
+        } else {
+            EXPECT_TRUE(run.c->product.empty());
+            EXPECT_TRUE(boxes.starts_with("Unable to rename ")) << boxes;
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+            if (!interrupted[i]) {
+                EXPECT_TRUE(boxes.ends_with("The update was undone.\n")) << boxes;
+            }
+        }
+        Told told;
+        std::istringstream lines(noted[i]);
+        for (std::string line; std::getline(lines, line);) {
+            // "<label> <user>" and what its start did; the label is the
+            // program that ran, which may be the new one undoing itself.
+            const size_t user = line.find(' ');
+            const size_t outcome = line.find(' ', user + 1);
+            told.push_back(outcome == std::string::npos ? "" : line.substr(outcome));
+        }
+        std::vector<Told> expected = {run.c->toldOtherwise};
+        if (interrupted[i]) {
+            expected = run.c->toldWhenInterrupted;
+            if (run.call == lastInterrupted[run.c] && !run.c->toldWhenStoppedAtTheEnd.empty()) {
+                expected.push_back(run.c->toldWhenStoppedAtTheEnd);
+            }
+        }
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), told) != expected.end())
+            << noted[i];
+        // Brisko2 has nothing left to tell, and starts the old product.
+        EXPECT_EQ(restarted[i], 0);
+        EXPECT_FALSE(fs::exists(run.folder / "restart-boxes"));
+        EXPECT_EQ(FileBytes(run.folder / "marker"), "old " + Uid() + "\n");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(interruptions[&c], c.calls / 2);
+        EXPECT_LT(interruptions[&c], c.calls);
+    }
 }
 
 // A journal Brisko2 itself finds: it resolves it and says so once.

@@ -9,8 +9,10 @@
 #include <cstring>
 #endif
 
-// `step` names the moment, e.g. "restore-swapped" or "commit-3" (after the
-// third change of a commit); PLAKATO_TEST_STOP_AT chooses it.
+// `step` names the moment, e.g. "restore-swapped", "commit-3" (after the
+// third change of a commit, or of the clean-up after its mark) or "undo-2"
+// (after the second change of an undo, counted in each process);
+// PLAKATO_TEST_STOP_AT chooses it.
 // PLAKATO_TEST_STOP_SIGNAL=TERM sends SIGTERM there instead, as a user
 // ending the program would.
 inline void StopHereForTest([[maybe_unused]] const char* step) {

@@ -20,7 +20,10 @@ namespace platform {
 
 namespace {
 
-constexpr char kHeader[] = "Brisko2 update journal 1";
+// Version 2 marks the beginning of every replacement and what an undo has
+// put back; version 1 journals, of earlier releases, are still carried out.
+constexpr char kHeader[] = "Brisko2 update journal 2";
+constexpr char kHeaderVersion1[] = "Brisko2 update journal 1";
 // Far above any real update; keeps a damaged journal from taking the memory.
 constexpr off_t kMaxJournalBytes = 256 << 20;
 
@@ -53,6 +56,19 @@ bool FailsForTest([[maybe_unused]] const std::string& relative) {
     return false;
 }
 
+// Test builds: PLAKATO_TEST_FAIL_UNDO_AT=N makes the N-th change of an undo
+// in this process fail with EIO.
+bool UndoFailsForTest([[maybe_unused]] int call) {
+#ifdef PLAKATO_TEST_HOOKS
+    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_UNDO_AT");
+    if (chosen && std::to_string(call) == chosen) {
+        errno = EIO;
+        return true;
+    }
+#endif
+    return false;
+}
+
 State StateOf(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
@@ -71,6 +87,20 @@ std::optional<std::string> RealPath(const std::string& path) {
         return std::nullopt;
     }
     return std::string(resolved);
+}
+
+bool IsSameOrBelow(const std::string& path, const std::string& folder) {
+    return path == folder ||
+           (path.starts_with(folder) && (folder.ends_with('/') || path[folder.size()] == '/'));
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
 }
 
 // Copies a regular file to a name that must be free; the copy appears whole
@@ -246,8 +276,9 @@ std::optional<std::pair<UpdateStep::Kind, size_t>> KindOf(std::string_view lette
 
 struct ParsedJournal {
     std::vector<UpdateStep> steps;
-    std::vector<std::string> marks;  // "begin 3", "done 3", "skip 3", "commit"
+    std::vector<std::string> marks;  // "begin 3", "done 3", "undone 3", "commit", ...
     bool complete = false;           // the step list was written whole
+    int version = 2;
 };
 
 // Reads a journal strictly; nothing when it is not one or is damaged.
@@ -284,9 +315,10 @@ std::optional<ParsedJournal> ReadJournal(const std::string& folder, const std::s
         const std::string_view line(bytes.data() + start, end - start);
         start = end + 1;
         if (first) {
-            if (line != kHeader) {
+            if (line != kHeader && line != kHeaderVersion1) {
                 return std::nullopt;
             }
+            journal.version = line == kHeader ? 2 : 1;
             first = false;
             continue;
         }
@@ -336,14 +368,14 @@ UpdateCommit::UpdateCommit(std::string folder, std::vector<UpdateStep> steps)
     : folder_(std::move(folder)),
       journal_(folder_ + "/" + kUpdateJournalName),
       steps_(std::move(steps)),
-      marks_(steps_.size(), Mark::None) {}
+      progress_(steps_.size()) {}
 
 void UpdateCommit::Changed() {
     ++changes_;
     StopHereForTest(("commit-" + std::to_string(changes_)).c_str());
 }
 
-bool UpdateCommit::WriteJournal(std::wstring& problem) {
+std::string UpdateCommit::JournalText(bool withMarks) const {
     std::string text = std::string(kHeader) + "\n";
     const size_t prefix = folder_.size() + 1;
     auto relative = [&](const std::string& path) { return Escape(path.substr(prefix)); };
@@ -363,75 +395,202 @@ bool UpdateCommit::WriteJournal(std::wstring& problem) {
         text += '\n';
     }
     text += "end\n";
+    if (!withMarks) {
+        return text;
+    }
+    for (size_t index = 0; index < steps_.size(); ++index) {
+        const Progress& progress = progress_[index];
+        const std::string number = " " + std::to_string(index) + "\n";
+        if (progress.mark == Mark::Begun || progress.mark == Mark::Done) {
+            text += (progress.createsTarget ? "new" : "begin") + number;
+        }
+        if (progress.mark == Mark::Done) {
+            text += "done" + number;
+        } else if (progress.mark == Mark::Skipped) {
+            text += "skip" + number;
+        }
+        if (progress.undone) {
+            text += "undone" + number;
+        }
+    }
+    if (committed_) {
+        text += "commit\n";
+    }
+    return text;
+}
+
+bool UpdateCommit::WriteJournal(std::wstring& problem) {
     AtomicFileOptions options;
     options.mode = 0644;
     options.keepMode = false;
     options.noReplace = true;
     std::wstring error;
-    if (!WriteFileAtomically(FromUtf8(journal_), text, options, &error)) {
+    if (!WriteFileAtomically(FromUtf8(journal_), JournalText(false), options, &error)) {
         problem = L"Unable to write " + FromUtf8(journal_) + L": " + error;
         return false;
     }
     return true;
 }
 
-bool UpdateCommit::AppendMark(const std::string& line) {
+bool UpdateCommit::TakeMarks(const std::vector<std::string>& marks, int version) {
+    bool undoing = false;
+    for (const std::string& mark : marks) {
+        if (mark == "commit") {
+            // An undo once begun is never turned into a commit.
+            if (undoing) {
+                return false;
+            }
+            committed_ = true;
+            continue;
+        }
+        const size_t blank = mark.find(' ');
+        const std::optional<size_t> index =
+            blank == std::string::npos
+                ? std::nullopt
+                : Index(std::string_view(mark).substr(blank + 1), steps_.size());
+        if (!index) {
+            return false;
+        }
+        Progress& progress = progress_[*index];
+        const UpdateStep::Kind kind = steps_[*index].kind;
+        const std::string word = mark.substr(0, blank);
+        if (word == "begin") {
+            progress.mark = Mark::Begun;
+        } else if (word == "new" && version >= 2 &&
+                   (kind == UpdateStep::Kind::Replace || kind == UpdateStep::Kind::Swap)) {
+            progress.mark = Mark::Begun;
+            progress.createsTarget = true;
+        } else if (word == "done") {
+            progress.mark = Mark::Done;
+        } else if (word == "skip") {
+            progress.mark = Mark::Skipped;
+        } else if (word == "undone" && version >= 2 && !committed_) {
+            progress.undone = true;
+            undoing = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UpdateCommit::JudgeOldJournal() {
+    // Version 1 marked no beginning of a replacement: the files tell how far
+    // it got. A target whose staged file is gone but that has no old file
+    // beside it may be new or may never have been touched; it is kept.
+    for (size_t index = 0; index < steps_.size(); ++index) {
+        const UpdateStep& step = steps_[index];
+        Progress& progress = progress_[index];
+        const bool replace = step.kind == UpdateStep::Kind::Replace;
+        if (!replace && step.kind != UpdateStep::Kind::Swap) {
+            continue;
+        }
+        if (progress.mark == Mark::None &&
+            (Exists(step.aside) || (!replace && !Exists(step.first)))) {
+            progress.mark = Mark::Begun;
+        }
+        progress.createsTarget = replace && progress.mark == Mark::Done && !Exists(step.aside);
+    }
+}
+
+bool UpdateCommit::RewriteJournal() {
+    AtomicFileOptions options;
+    options.mode = 0644;
+    options.keepMode = false;
+    return WriteFileAtomically(FromUtf8(journal_), JournalText(true), options, nullptr);
+}
+
+bool UpdateCommit::AppendMark(const std::string& line, bool* synced) {
     const int fd = open(journal_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return false;
     }
+    const off_t before = lseek(fd, 0, SEEK_END);
     const std::string text = line + "\n";
-    // Page cache is enough against a kill; only the commit mark must also
-    // survive a crash of the machine.
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    if (ok && line == "commit") {
-        ok = fsync(fd) == 0;
+    bool written =
+        before >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!written && before >= 0) {
+        // A part of a line would run into the next mark.
+        (void)ftruncate(fd, before);
     }
-    return close(fd) == 0 && ok;
+    if (synced) {
+        *synced = written && fsync(fd) == 0;
+    }
+    written = close(fd) == 0 && written;
+    if (synced) {
+        *synced = *synced && written;
+    }
+    return written;
+}
+
+bool UpdateCommit::Within(const std::string& path) const {
+    const std::optional<std::string> root = RealPath(folder_);
+    // The nearest folder on the way that exists decides; below it nothing
+    // can lead anywhere yet.
+    for (std::string way = FolderOf(path); root && way.size() > 1; way = FolderOf(way)) {
+        struct stat st;
+        if (lstat(way.c_str(), &st) == 0) {
+            const std::optional<std::string> real = RealPath(way);
+            return real && IsSameOrBelow(*real, *root);
+        }
+        if (errno != ENOENT) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool UpdateCommit::StaysWithin() const {
+    for (size_t index = 0; index < steps_.size(); ++index) {
+        if (progress_[index].mark == Mark::Skipped) {
+            continue;
+        }
+        const UpdateStep& step = steps_[index];
+        for (const std::string* path : {&step.first, &step.second, &step.aside}) {
+            if (!path->empty() && !Within(*path)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
     const UpdateStep& step = steps_[index];
+    Progress& progress = progress_[index];
     const std::string number = std::to_string(index);
-    auto skip = [&] {
-        marks_[index] = Mark::Skipped;
-        if (!AppendMark("skip " + number)) {
+    // The page cache keeps a mark against a kill. A beginning goes to the
+    // disk too, as an undo after a crash trusts it: without it, a target
+    // whose staged file is gone would be taken for one never replaced. A
+    // skip changes nothing an undo would judge differently.
+    auto mark = [&](Mark to, const std::string& word) {
+        progress.mark = to;
+        bool synced = false;
+        if (!AppendMark(word + " " + number, to == Mark::Begun ? &synced : nullptr) ||
+            (to == Mark::Begun && !synced)) {
             problem = Problem(L"Unable to write", journal_, errno);
             return false;
+        }
+        if (to != Mark::Skipped) {
+            Changed();
         }
         return true;
     };
-    auto done = [&] {
-        marks_[index] = Mark::Done;
-        if (!AppendMark("done " + number)) {
-            problem = Problem(L"Unable to write", journal_, errno);
-            return false;
-        }
-        Changed();
-        return true;
-    };
-    auto begin = [&] {
-        marks_[index] = Mark::Begun;
-        if (!AppendMark("begin " + number)) {
-            problem = Problem(L"Unable to write", journal_, errno);
-            return false;
-        }
-        return true;
+    auto skip = [&] { return mark(Mark::Skipped, "skip"); };
+    auto done = [&] { return mark(Mark::Done, "done"); };
+    auto begin = [&](bool createsTarget) {
+        progress.createsTarget = createsTarget;
+        return mark(Mark::Begun, createsTarget ? "new" : "begin");
     };
     const std::string firstRelative = step.first.substr(folder_.size() + 1);
 
     // A step before this one may have turned the way into a link that leads
     // out of the folder: then this step is passed over.
-    const std::optional<std::string> root = RealPath(folder_);
-    auto inside = [&](const std::string& path) {
-        const std::optional<std::string> parent = RealPath(FolderOf(path));
-        return root && parent &&
-               (*parent == *root || (parent->starts_with(*root) && (*parent)[root->size()] == '/'));
-    };
+    auto inside = [&](const std::string& path) { return RealPath(FolderOf(path)) && Within(path); };
 
     switch (step.kind) {
         case UpdateStep::Kind::Folder:
-            marks_[index] = Mark::Done;
+            progress.mark = Mark::Done;
             return true;
 
         case UpdateStep::Kind::Replace:
@@ -445,6 +604,13 @@ bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
                 FailsForTest(targetRelative)) {
                 problem = Problem(L"Unable to replace", step.second,
                                   target == State::Folder ? EISDIR : errno);
+                return false;
+            }
+            if (StateOf(step.first) != State::File) {
+                problem = Problem(L"Unable to replace", step.second, ENOENT);
+                return false;
+            }
+            if (!begin(target == State::Missing)) {
                 return false;
             }
             if (target == State::File) {
@@ -503,7 +669,7 @@ bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
             if (from == State::Missing || to != State::Missing) {
                 return skip();
             }
-            if (!begin()) {
+            if (!begin(false)) {
                 return false;
             }
             const bool ok = !FailsForTest(firstRelative) &&
@@ -524,98 +690,188 @@ bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
     return true;
 }
 
+bool UpdateCommit::UndoCall(const std::function<bool()>& call) {
+    ++undoCalls_;
+    if (UndoFailsForTest(undoCalls_) || !call()) {
+        return false;
+    }
+    StopHereForTest(("undo-" + std::to_string(undoCalls_)).c_str());
+    return true;
+}
+
+bool UpdateCommit::UndoReplace(const UpdateStep& step, const Progress& progress) {
+    const std::string& staged = step.first;
+    const std::string& target = step.second;
+    const std::string& aside = step.aside;
+    auto remove = [&](const std::string& path) {
+        return !Exists(path) || UndoCall([&] { return unlink(path.c_str()) == 0; });
+    };
+    if (progress.mark == Mark::None) {
+        // Nothing was changed: only the staged file goes.
+        return remove(staged);
+    }
+    // The staged file is there as long as the target was not replaced: no
+    // undo ever brings it back.
+    if (Exists(staged)) {
+        return remove(aside) && remove(staged);
+    }
+    if (progress.createsTarget) {
+        return remove(target);
+    }
+    // The old file takes its name back over the new one. Once it has, the
+    // second name is gone and there is nothing left to do. Were both still
+    // names of the old file (its staged file vanished before the rename),
+    // the rename leaves both, and the second name goes.
+    if (!Exists(aside)) {
+        return true;
+    }
+    return UndoCall([&] { return rename(aside.c_str(), target.c_str()) == 0; }) && remove(aside);
+}
+
+bool UpdateCommit::UndoSwap(const UpdateStep& step) {
+    // Both files belong to the installation, so the files alone tell: the
+    // one given for the target first takes its own name back, then the old
+    // target comes back from its private name.
+    const std::string& given = step.first;
+    const std::string& target = step.second;
+    const std::string& aside = step.aside;
+    if (!Exists(given) && Exists(target) && !UndoCall([&] {
+            return renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, given.c_str(), RENAME_NOREPLACE) ==
+                   0;
+        })) {
+        return false;
+    }
+    if (!Exists(aside)) {
+        return true;
+    }
+    return UndoCall([&] {
+        return Exists(target) ? unlink(aside.c_str()) == 0
+                              : renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(),
+                                          RENAME_NOREPLACE) == 0;
+    });
+}
+
 bool UpdateCommit::Backward(size_t index) {
     const UpdateStep& step = steps_[index];
-    const Mark mark = marks_[index];
-    bool ok = true;
-    auto undo = [&](bool result) {
-        ok = ok && result;
-        if (result) {
-            Changed();
+    Progress& progress = progress_[index];
+    if (progress.mark == Mark::Skipped) {
+        // Passed over: at most its staged file is left, where it may be reached.
+        if (step.kind == UpdateStep::Kind::Replace && Within(step.first) && Exists(step.first)) {
+            return UndoCall([&] { return unlink(step.first.c_str()) == 0; });
         }
-    };
+        return true;
+    }
+    for (const std::string* path : {&step.first, &step.second, &step.aside}) {
+        if (!path->empty() && !Within(*path)) {
+            errno = EXDEV;
+            return false;
+        }
+    }
+    bool ok = true;
     switch (step.kind) {
         case UpdateStep::Kind::Folder:
-            rmdir(step.first.c_str());
+            // Left when something else was put in it, or in its place,
+            // meanwhile.
+            ok = UndoCall([&] {
+                return rmdir(step.first.c_str()) == 0 || errno == ENOENT || errno == ENOTEMPTY ||
+                       errno == EEXIST || errno == ENOTDIR;
+            });
             break;
 
         case UpdateStep::Kind::Replace:
-        case UpdateStep::Kind::Swap: {
-            // The staged file tells the state: still there, the target was
-            // never replaced (or has been given back); gone, the target holds
-            // it and the old file waits under the private name, if there was
-            // one.
-            const bool keepStaged = step.kind == UpdateStep::Kind::Swap;
-            if (!Exists(step.first) && mark != Mark::Skipped && Exists(step.second)) {
-                undo(rename(step.second.c_str(), step.first.c_str()) == 0);
-            }
-            if (ok && Exists(step.first) && Exists(step.aside)) {
-                undo(Exists(step.second) ? unlink(step.aside.c_str()) == 0
-                                         : rename(step.aside.c_str(), step.second.c_str()) == 0);
-            }
-            if (ok && !keepStaged && Exists(step.first)) {
-                undo(unlink(step.first.c_str()) == 0);
-            }
+            ok = UndoReplace(step, progress);
             break;
-        }
+
+        case UpdateStep::Kind::Swap:
+            ok = progress.mark == Mark::None || UndoSwap(step);
+            break;
 
         case UpdateStep::Kind::Delete:
+            // The private name tells: the file waits there until put back.
             if (Exists(step.aside)) {
-                undo(renameat2(AT_FDCWD, step.aside.c_str(), AT_FDCWD, step.first.c_str(),
-                               RENAME_NOREPLACE) == 0);
+                ok = UndoCall([&] {
+                    return renameat2(AT_FDCWD, step.aside.c_str(), AT_FDCWD, step.first.c_str(),
+                                     RENAME_NOREPLACE) == 0;
+                });
             }
             break;
 
         case UpdateStep::Kind::Rename:
             // Begun means the source was there and the target free.
-            if ((mark == Mark::Done || mark == Mark::Begun) && !Exists(step.first) &&
-                Exists(step.second)) {
-                undo(renameat2(AT_FDCWD, step.second.c_str(), AT_FDCWD, step.first.c_str(),
-                               RENAME_NOREPLACE) == 0);
+            if (progress.mark != Mark::None && !Exists(step.first) && Exists(step.second)) {
+                ok = UndoCall([&] {
+                    return renameat2(AT_FDCWD, step.second.c_str(), AT_FDCWD, step.first.c_str(),
+                                     RENAME_NOREPLACE) == 0;
+                });
             }
             break;
 
         case UpdateStep::Kind::Copy:
-            if ((mark == Mark::Done || mark == Mark::Begun) && Exists(step.second)) {
-                undo(unlink(step.second.c_str()) == 0);
+            if (progress.mark != Mark::None && Exists(step.second)) {
+                ok = UndoCall([&] { return unlink(step.second.c_str()) == 0; });
             }
             break;
     }
-    return ok;
+    // A folder is judged by itself: only a folder step before it, which an
+    // undo reaches later, could bring it back.
+    if (!ok || progress.mark == Mark::None || step.kind == UpdateStep::Kind::Folder) {
+        return ok;
+    }
+    // On the disk before the mark, and the mark before the next step: from
+    // here on no undo judges this step by its files again, which an earlier
+    // step's undo may bring back under the same names.
+    std::set<std::string> folders;
+    for (const std::string* path : {&step.first, &step.second, &step.aside}) {
+        if (!path->empty() && StateOf(FolderOf(*path)) == State::Folder) {
+            folders.insert(FolderOf(*path));
+        }
+    }
+    for (const std::string& folder : folders) {
+        if (!UndoCall([&] { return SyncFolder(folder); })) {
+            return false;
+        }
+    }
+    if (!UndoCall([&] {
+            bool synced = false;
+            return AppendMark("undone " + std::to_string(index), &synced) && synced;
+        })) {
+        return false;
+    }
+    progress.undone = true;
+    return true;
 }
 
 bool UpdateCommit::UndoAll() {
-    bool ok = true;
     for (size_t index = steps_.size(); index-- > 0;) {
-        ok = Backward(index) && ok;
+        if (!progress_[index].undone && !Backward(index)) {
+            return false;
+        }
     }
-    if (ok) {
-        ok = unlink(journal_.c_str()) == 0;
+    // Everything is back: the journal goes.
+    if (!UndoCall([&] { return unlink(journal_.c_str()) == 0; })) {
+        return false;
     }
-    return ok;
+    (void)SyncFolder(folder_);
+    return true;
 }
 
 bool UpdateCommit::FinishAll() {
     bool ok = true;
     for (size_t index = 0; index < steps_.size(); ++index) {
         const UpdateStep& step = steps_[index];
-        if (!step.aside.empty() && Exists(step.aside)) {
+        if (!step.aside.empty() && Within(step.aside) && Exists(step.aside)) {
             ok = unlink(step.aside.c_str()) == 0 && ok;
             Changed();
         }
         // A staged file of a step that was passed over.
-        if (step.kind == UpdateStep::Kind::Replace && marks_[index] == Mark::Skipped &&
-            Exists(step.first)) {
+        if (step.kind == UpdateStep::Kind::Replace && progress_[index].mark == Mark::Skipped &&
+            Within(step.first) && Exists(step.first)) {
             ok = unlink(step.first.c_str()) == 0 && ok;
         }
     }
     if (ok) {
         ok = unlink(journal_.c_str()) == 0;
-        const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            (void)fsync(fd);
-            close(fd);
-        }
+        (void)SyncFolder(folder_);
     }
     return ok;
 }
@@ -637,10 +893,15 @@ bool UpdateCommit::Run(std::wstring& problem, const std::function<bool()>& stop)
     if (ok && stop && stop()) {
         ok = false;
     }
-    if (ok && AppendMark("commit")) {
+    bool synced = false;
+    if (ok && AppendMark("commit", &synced)) {
+        committed_ = true;
         Changed();
-        if (!FinishAll()) {
-            // The update stands; what is left the next start tidies away.
+        // The update stands either way. A commit mark that may not be on the
+        // disk keeps the old files until a start finds the mark, or does not
+        // after a crash and undoes the update with them.
+        if (synced && !FinishAll()) {
+            // What is left the next start tidies away.
         }
         return true;
     }
@@ -648,7 +909,8 @@ bool UpdateCommit::Run(std::wstring& problem, const std::function<bool()>& stop)
         problem = Problem(L"Unable to write", journal_, errno);
     }
     if (!UndoAll()) {
-        problem += L"\n\rSome files could not be put back; the next start tries again.";
+        problem += L"\n\r";
+        problem += kUndoUnfinished;
     }
     return false;
 }
@@ -667,33 +929,24 @@ UpdateRecovery RecoverInterruptedUpdate(const std::string& folder) {
         return unlink(path.c_str()) == 0 ? UpdateRecovery::Nothing : UpdateRecovery::Failed;
     }
     UpdateCommit commit(folder, std::move(journal->steps));
-    const size_t count = commit.steps_.size();
-    bool committed = false;
-    for (const std::string& mark : journal->marks) {
-        if (mark == "commit") {
-            committed = true;
-            continue;
-        }
-        const size_t blank = mark.find(' ');
-        const std::optional<size_t> index =
-            blank == std::string::npos ? std::nullopt
-                                       : Index(std::string_view(mark).substr(blank + 1), count);
-        if (!index) {
-            return UpdateRecovery::Failed;
-        }
-        const std::string word = mark.substr(0, blank);
-        if (word == "begin") {
-            commit.marks_[*index] = UpdateCommit::Mark::Begun;
-        } else if (word == "done") {
-            commit.marks_[*index] = UpdateCommit::Mark::Done;
-        } else if (word == "skip") {
-            commit.marks_[*index] = UpdateCommit::Mark::Skipped;
-        } else {
-            return UpdateRecovery::Failed;
-        }
+    if (!commit.TakeMarks(journal->marks, journal->version)) {
+        return UpdateRecovery::Failed;
     }
-    if (committed) {
+    // A journal that names anything outside is no journal of ours: nothing
+    // it names is touched.
+    if (!commit.StaysWithin()) {
+        return UpdateRecovery::Failed;
+    }
+    if (commit.committed_) {
         return commit.FinishAll() ? UpdateRecovery::Finished : UpdateRecovery::Failed;
+    }
+    // An old journal is judged once, before anything changes, and kept in
+    // today's form, so that an undo killed later never judges it again.
+    if (journal->version == 1) {
+        commit.JudgeOldJournal();
+        if (!commit.RewriteJournal()) {
+            return UpdateRecovery::Failed;
+        }
     }
     return commit.UndoAll() ? UpdateRecovery::Undone : UpdateRecovery::Failed;
 }
