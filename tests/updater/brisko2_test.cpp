@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,10 +73,11 @@ class Brisko2Test : public ::testing::Test {
         if (descendants_ >= 0)
             close(descendants_);
         testservers::LoopbackServer::ClearHookEnvironment();
-        for (const char* name : {"TMPDIR", "PLAKATO_TEST_BOX_LOG", "PLAKATO_TEST_BOX_ANSWERS",
-                                 "PKEXEC_UID", "PLAKATO_TEST_WAIT_MS", "PLAKATO_TEST_STOP_AT",
-                                 "PLAKATO_TEST_NO_EXCHANGE", "PLAKATO_TEST_DOWNLOAD_DEADLINE_MS",
-                                 "PLAKATO_TEST_FAIL_PATH", "PLAKATO_TEST_DOWNLOAD_ROOM"}) {
+        for (const char* name :
+             {"TMPDIR", "PLAKATO_TEST_BOX_LOG", "PLAKATO_TEST_BOX_ANSWERS", "PKEXEC_UID",
+              "PLAKATO_TEST_WAIT_MS", "PLAKATO_TEST_STOP_AT", "PLAKATO_TEST_NO_EXCHANGE",
+              "PLAKATO_TEST_DOWNLOAD_DEADLINE_MS", "PLAKATO_TEST_FAIL_PATH",
+              "PLAKATO_TEST_DOWNLOAD_ROOM", "PLAKATO_TEST_FAIL_COMMIT"}) {
             unsetenv(name);
         }
     }
@@ -1068,6 +1070,66 @@ TEST_F(Brisko2Test, AFailingDeleteOrRenameUndoesTheUpdate) {
         EXPECT_TRUE(boxes[0].starts_with("Unable to " + verb + " " + (app_ / failing).string()))
             << boxes[0];
         EXPECT_TRUE(boxes[0].ends_with("\\n\\rThe update was undone.")) << boxes[0];
+        EXPECT_EQ(Marker(), "old " + Uid() + "\n");
+    }
+}
+
+// A copy that cannot be written, on a failing disk or on a file system that
+// is read-only or full, takes the whole update back with one box, as a
+// failing delete or rename does. The copies to a file system of their own
+// go to a small one mounted inside the installation.
+TEST_F(Brisko2Test, AFailingCopyUndoesTheUpdate) {
+    struct Case {
+        const char* folder;
+        const char* failing;  // PLAKATO_TEST_FAIL_COMMIT, or mounted when null
+        unsigned long flags;
+        const char* reason;
+    };
+    // The mounted ones last: a machine that cannot mount skips them.
+    const Case cases[] = {
+        {"fsync", "fsync:big.dat", 0, "Input/output error"},
+        {"rename", "rename:big.dat", 0, "Input/output error"},
+        {"read-only", nullptr, MS_RDONLY, "Read-only file system"},
+        {"full", nullptr, 0, "No space left on device"},
+    };
+    FiveLineUpdate update = MakeFiveLineUpdate(marker_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Reinstall();
+        for (const auto& [name, bytes] : update.before) {
+            if (name != "Brisko2") {
+                AppFile(name, bytes, name == "Plakato" ? 0755 : 0644);
+            }
+        }
+        // Larger than the whole file system it is copied into.
+        AppFile("big.dat", std::string(128 << 10, 'b'));
+        const fs::path place = app_ / c.folder;
+        fs::create_directory(place);
+        if (c.failing) {
+            setenv("PLAKATO_TEST_FAIL_COMMIT", c.failing, 1);
+        } else {
+            unsetenv("PLAKATO_TEST_FAIL_COMMIT");
+            if (mount("tmpfs", place.c_str(), "tmpfs", c.flags, "size=64k") != 0) {
+                GTEST_SKIP() << "cannot mount a file system here";
+            }
+        }
+        // Gone before the installation is, whatever the case's end.
+        const std::unique_ptr<const fs::path, void (*)(const fs::path*)> mounted(
+            &place, [](const fs::path* path) { umount2(path->c_str(), MNT_DETACH); });
+        testservers::Routes routes = update.routes;
+        routes["/plakato/autoupdate/autoupdate.script"] = {
+            Reply(200,
+                  "#replace:\"a.txt\" \"a.txt\"\r\n#delete:\"del.txt\"\r\n"
+                  "#copy:\"big.dat\" \"" +
+                      std::string(c.folder) + "/big.dat\"\r\n#replace:\"b.txt\" \"b.txt\"\r\n")};
+        server_.SetRoutes(routes);
+        const std::map<std::string, std::string> before = Snapshot();
+        EXPECT_EQ(Run({"/do-some-magic"}), 0);
+        EXPECT_TRUE(Snapshot() == before) << ::testing::PrintToString(Names(app_));
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Unable to copy " + (app_ / "big.dat").string() + ": " + c.reason +
+                                "\\n\\rThe update was undone.");
         EXPECT_EQ(Marker(), "old " + Uid() + "\n");
     }
 }

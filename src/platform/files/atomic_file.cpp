@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/files/native_path.h"
 #include "platform/text/codecs.h"
@@ -132,6 +134,25 @@ void FailAtomicWritesForTest(int error) {
 }
 #endif
 
+namespace {
+
+// Test builds: PLAKATO_TEST_FAIL_COMMIT=CALL:NAME ("fsync" or "rename")
+// makes that call of the commit of a file named NAME fail with EIO, as a
+// failing disk would, in a process the test starts.
+bool CommitFailsForTest([[maybe_unused]] std::string_view call,
+                        [[maybe_unused]] const std::string& name) {
+#ifdef PLAKATO_TEST_HOOKS
+    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_COMMIT");
+    if (chosen && std::string(call) + ":" + name == chosen) {
+        errno = EIO;
+        return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
+
 bool AtomicFile::Write(std::string_view bytes) {
     if (failed_ || fd_ < 0) {
         return false;
@@ -164,7 +185,7 @@ bool AtomicFile::Commit() {
     if (failed_ || fd_ < 0 || committed_) {
         return false;
     }
-    if (fsync(fd_) != 0) {
+    if (CommitFailsForTest("fsync", name_) || fsync(fd_) != 0) {
         Fail("write");
         return false;
     }
@@ -175,7 +196,8 @@ bool AtomicFile::Commit() {
         return false;
     }
     const int renamed =
-        options_.noReplace
+        CommitFailsForTest("rename", name_) ? -1
+        : options_.noReplace
             ? renameat2(folderFd_, tempName_.c_str(), folderFd_, name_.c_str(), RENAME_NOREPLACE)
             : renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str());
     if (renamed != 0) {

@@ -135,11 +135,9 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to) {
     if (copy.IsOpen() && n == 0 && copy.Commit()) {
         return true;
     }
-    if (Exists(to)) {
-        errno = EEXIST;
-    } else if (errno == 0) {
-        errno = EIO;
-    }
+    // The copy's own failure (EEXIST for a name taken meanwhile), not what
+    // a look at the target would leave in errno.
+    errno = copy.ErrorNumber() != 0 ? copy.ErrorNumber() : EIO;
     return false;
 }
 

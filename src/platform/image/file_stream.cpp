@@ -35,10 +35,6 @@ bool StampOf(int fd, Stamp& stamp) {
     return true;
 }
 
-uint32_t Big32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
 // Byte ranges of a file, each with the CRC-32 of `prefix` and its bytes.
 class FileBytes final : public PageImageStream {
   public:

@@ -13,6 +13,12 @@
 
 namespace platform {
 
+// The big-endian 32-bit number at `p`, as PNG chunks write their lengths,
+// types and CRCs.
+inline uint32_t Big32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
 // A run of the input's bytes that a decoder took as one piece of its data,
 // and the CRC-32 the input gives for it.
 struct InputChunk {

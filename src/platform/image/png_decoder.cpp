@@ -95,10 +95,6 @@ struct PngReader {
     }
 };
 
-uint32_t Big32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
 // A chunk libpng would only pass over: ancillary, not tRNS, of a well-formed
 // type and length (libpng refuses the others, so they go to it).
 bool Unused(const uint8_t* header) {
