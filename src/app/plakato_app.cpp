@@ -102,17 +102,11 @@ gboolean CloseStep(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-// Runs in the loop, woken by the handler.
-gboolean OnTerminationSignal(gint fd, GIOCondition, gpointer) {
-    char drained[16];
-    while (read(fd, drained, sizeof drained) > 0) {
-    }
-    static bool closing = false;
-    if (!closing) {
-        closing = true;
-        g_timeout_add(20, CloseStep, nullptr);
-    }
-    return G_SOURCE_CONTINUE;
+// Runs in the loop, woken by the handler. Only the first signal writes to
+// the pipe, so the close starts once and the pipe needs no more watching.
+gboolean OnTerminationSignal(gint, GIOCondition, gpointer) {
+    g_timeout_add(20, CloseStep, nullptr);
+    return G_SOURCE_REMOVE;
 }
 
 // Async-signal-safe only. The first signal starts the orderly close; a
