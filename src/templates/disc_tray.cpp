@@ -69,14 +69,17 @@ void BlankMediaWords(std::wstring& folded) {
     }
 }
 
-// True when the letters before a "tray" are a disc word it is written
-// together with ("CDTray", "DiscTray", "CDDVDTray"); "Ashtray" is no tray.
-bool IsDiscPrefix(std::wstring_view letters) {
-    while (!letters.empty()) {
+// True when the "tray" at `at` of `folded` stands alone or is written
+// together with disc words ("CDTray", "DiscTray", "CDDVDTray"); "Ashtray" is
+// no tray. It looks back no further than its disc words, so that a name of
+// many trays is still read in one pass.
+bool IsTrayWord(std::wstring_view folded, size_t at) {
+    std::wstring_view before = folded.substr(0, at);
+    while (!before.empty() && IsLetter(before.back())) {
         bool found = false;
         for (std::wstring_view disc : {L"cd", L"dvd", L"disc"}) {
-            if (letters.ends_with(disc)) {
-                letters.remove_suffix(disc.size());
+            if (before.ends_with(disc)) {
+                before.remove_suffix(disc.size());
                 found = true;
                 break;
             }
@@ -97,7 +100,7 @@ std::wstring TrayLetter(std::wstring_view paperName) {
     constexpr std::wstring_view kWord = L"tray";
     std::vector<std::pair<size_t, size_t>> trays;
     for (size_t at = folded.find(kWord); at != std::wstring::npos; at = folded.find(kWord, at + 1))
-        if (IsDiscPrefix(LettersBefore(folded, at)))
+        if (IsTrayWord(folded, at))
             trays.emplace_back(at, at + kWord.size());
 
     // Drivers put the letter after the word ("Disc tray J"), before it
