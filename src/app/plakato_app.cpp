@@ -112,7 +112,7 @@ gboolean OnTerminationSignal(gint, GIOCondition, gpointer) {
 // Async-signal-safe only. The first signal starts the orderly close; a
 // second one means that close is waiting for something, and the signal's
 // own default action ends the process at once.
-void OnSignal(int signal) {
+void OnSignal(int number) {
     const int savedErrno = errno;
     if (signalsReceived.fetch_add(1) == 0) {
         const char wake = 1;
@@ -120,10 +120,10 @@ void OnSignal(int signal) {
     } else {
         static const char said[] = "Plakato: ended by a second signal\n";
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
-        ::signal(signal, SIG_DFL);
+        signal(number, SIG_DFL);
         // Delivered as soon as this handler returns, as the signal is
         // blocked while it runs.
-        raise(signal);
+        raise(number);
     }
     errno = savedErrno;
 }
