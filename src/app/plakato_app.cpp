@@ -102,23 +102,17 @@ gboolean CloseStep(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-// Runs in the loop, woken by the handler.
-gboolean OnTerminationSignal(gint fd, GIOCondition, gpointer) {
-    char drained[16];
-    while (read(fd, drained, sizeof drained) > 0) {
-    }
-    static bool closing = false;
-    if (!closing) {
-        closing = true;
-        g_timeout_add(20, CloseStep, nullptr);
-    }
-    return G_SOURCE_CONTINUE;
+// Runs in the loop, woken by the handler. Only the first signal writes to
+// the pipe, so the close starts once and the pipe needs no more watching.
+gboolean OnTerminationSignal(gint, GIOCondition, gpointer) {
+    g_timeout_add(20, CloseStep, nullptr);
+    return G_SOURCE_REMOVE;
 }
 
 // Async-signal-safe only. The first signal starts the orderly close; a
 // second one means that close is waiting for something, and the signal's
 // own default action ends the process at once.
-void OnSignal(int signal) {
+void OnSignal(int number) {
     const int savedErrno = errno;
     if (signalsReceived.fetch_add(1) == 0) {
         const char wake = 1;
@@ -126,10 +120,10 @@ void OnSignal(int signal) {
     } else {
         static const char said[] = "Plakato: ended by a second signal\n";
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, said, sizeof said - 1);
-        ::signal(signal, SIG_DFL);
+        signal(number, SIG_DFL);
         // Delivered as soon as this handler returns, as the signal is
         // blocked while it runs.
-        raise(signal);
+        raise(number);
     }
     errno = savedErrno;
 }

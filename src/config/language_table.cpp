@@ -5,6 +5,7 @@
 #include "config/folders.h"
 #include "config/text_file.h"
 #include "platform/text/format.h"
+#include "platform/text/numbers.h"
 #include "platform/text/text_edit.h"
 #include "platform/text/text_language.h"
 
@@ -212,31 +213,29 @@ std::vector<std::wstring> ParseLanguageFile(const std::wstring& fileText,
                                             const std::vector<int>& ids) {
     // Where each "dddd=" first stands, anywhere (even inside another line),
     // found in one pass over the text: every "=" with four digits before it.
-    constexpr size_t kPatternLength = 5;
-    std::vector<size_t> firstPlace(10000, std::wstring::npos);
-    for (size_t equals = fileText.find(L'=', kPatternLength - 1); equals != std::wstring::npos;
-         equals = fileText.find(L'=', equals + 1)) {
-        const size_t start = equals - (kPatternLength - 1);
-        size_t id = 0;
-        size_t digits = 0;
-        for (; digits < kPatternLength - 1; ++digits) {
-            const wchar_t c = fileText[start + digits];
-            if (c < L'0' || c > L'9') {
-                break;
-            }
-            id = id * 10 + static_cast<size_t>(c - L'0');
+    constexpr size_t kDigits = 4;
+    constexpr size_t kPatternLength = kDigits + 1;
+    constexpr int kIdCount = 10000;  // all that four digits write
+    const std::wstring_view file = fileText;
+    std::vector<size_t> firstPlace(kIdCount, std::wstring::npos);
+    for (size_t equals = file.find(L'=', kDigits); equals != std::wstring::npos;
+         equals = file.find(L'=', equals + 1)) {
+        const size_t start = equals - kDigits;
+        const std::wstring_view digits = file.substr(start, kDigits);
+        if (!std::all_of(digits.begin(), digits.end(), platform::IsDigit)) {
+            continue;
         }
-        if (digits == kPatternLength - 1 && firstPlace[id] == std::wstring::npos) {
-            firstPlace[id] = start;
+        size_t& place = firstPlace[static_cast<size_t>(*platform::ParseInt(digits))];
+        if (place == std::wstring::npos) {
+            place = start;
         }
     }
-    const std::wstring_view file = fileText;
     std::vector<std::wstring> texts;
     texts.reserve(ids.size());
     for (int id : ids) {
         // An id outside 0-9999 has no four-digit pattern.
         const size_t start =
-            id >= 0 && id < 10000 ? firstPlace[static_cast<size_t>(id)] : std::wstring::npos;
+            id >= 0 && id < kIdCount ? firstPlace[static_cast<size_t>(id)] : std::wstring::npos;
         if (start == std::wstring::npos) {
             texts.emplace_back();
             continue;

@@ -31,6 +31,10 @@ void CModernUICheckBox::OnMouseDown(const platform::MouseEvent& e) {
     HoverButton::OnMouseDown(e);
 }
 
+void CModernUICheckBox::OnDoubleClick(const platform::MouseEvent& e) {
+    HoverButton::OnMouseDown(e);
+}
+
 void CModernUICheckBox::OnReleasedInside() {
     HoverButton::Click();
 }

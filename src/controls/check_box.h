@@ -23,6 +23,8 @@ class CModernUICheckBox : public HoverButton {
     // The press flips the state before the button is released; the release
     // inside then only tells the owner, and one outside tells nobody.
     void OnMouseDown(const platform::MouseEvent& e) override;
+    // Comes beside the second press, which flipped the state already.
+    void OnDoubleClick(const platform::MouseEvent& e) override;
     void OnReleasedInside() override;
     // Space and Enter have no press: their click flips the state, so that
     // the box can be used without a mouse.

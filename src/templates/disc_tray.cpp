@@ -34,16 +34,18 @@ bool IsLetter(wchar_t c) {
 // The run of letters that ends just before `end` of `text`.
 std::wstring_view LettersBefore(std::wstring_view text, size_t end) {
     size_t begin = end;
-    while (begin > 0 && IsLetter(text[begin - 1]))
+    while (begin > 0 && IsLetter(text[begin - 1])) {
         --begin;
+    }
     return text.substr(begin, end - begin);
 }
 
 // The run of letters that begins at `begin` of `text`.
 std::wstring_view LettersFrom(std::wstring_view text, size_t begin) {
     size_t end = begin;
-    while (end < text.size() && IsLetter(text[end]))
+    while (end < text.size() && IsLetter(text[end])) {
         ++end;
+    }
     return text.substr(begin, end - begin);
 }
 
@@ -57,32 +59,38 @@ bool OneOf(std::wstring_view word, std::initializer_list<std::wstring_view> word
 void BlankMediaWords(std::wstring& folded) {
     for (size_t sign = 0; sign < folded.size(); ++sign) {
         const wchar_t c = folded[sign];
-        if (c != L'-' && c != L'+' && c != L'\u00B1')
+        if (c != L'-' && c != L'+' && c != L'\u00B1') {
             continue;
+        }
         const std::wstring_view before = LettersBefore(folded, sign);
         const std::wstring_view after = LettersFrom(folded, sign + 1);
         if (!OneOf(before, {L"", L"cd", L"dvd", L"bd", L"hd"}) ||
-            !OneOf(after, {L"r", L"rw", L"re", L"ram", L"rom"}))
+            !OneOf(after, {L"r", L"rw", L"re", L"ram", L"rom"})) {
             continue;
+        }
         std::fill_n(folded.begin() + static_cast<std::ptrdiff_t>(sign - before.size()),
                     before.size() + 1 + after.size(), L' ');
     }
 }
 
-// True when the letters before a "tray" are a disc word it is written
-// together with ("CDTray", "DiscTray", "CDDVDTray"); "Ashtray" is no tray.
-bool IsDiscPrefix(std::wstring_view letters) {
-    while (!letters.empty()) {
+// True when the "tray" at `at` of `folded` stands alone or is written
+// together with disc words ("CDTray", "DiscTray", "CDDVDTray"); "Ashtray" is
+// no tray. It looks back no further than its disc words, so that a name of
+// many trays is still read in one pass.
+bool IsTrayWord(std::wstring_view folded, size_t at) {
+    std::wstring_view before = folded.substr(0, at);
+    while (!before.empty() && IsLetter(before.back())) {
         bool found = false;
         for (std::wstring_view disc : {L"cd", L"dvd", L"disc"}) {
-            if (letters.ends_with(disc)) {
-                letters.remove_suffix(disc.size());
+            if (before.ends_with(disc)) {
+                before.remove_suffix(disc.size());
                 found = true;
                 break;
             }
         }
-        if (!found)
+        if (!found) {
             return false;
+        }
     }
     return true;
 }
@@ -96,9 +104,12 @@ std::wstring TrayLetter(std::wstring_view paperName) {
     // Where the word "tray" begins and ends, alone or after a disc word.
     constexpr std::wstring_view kWord = L"tray";
     std::vector<std::pair<size_t, size_t>> trays;
-    for (size_t at = folded.find(kWord); at != std::wstring::npos; at = folded.find(kWord, at + 1))
-        if (IsDiscPrefix(LettersBefore(folded, at)))
+    for (size_t at = folded.find(kWord); at != std::wstring::npos;
+         at = folded.find(kWord, at + 1)) {
+        if (IsTrayWord(folded, at)) {
             trays.emplace_back(at, at + kWord.size());
+        }
+    }
 
     // Drivers put the letter after the word ("Disc tray J"), before it
     // ("F-Tray CD/DVD") or further on ("CD/DVD Tray (Type F)"): the capital
@@ -107,11 +118,13 @@ std::wstring TrayLetter(std::wstring_view paperName) {
     size_t best = std::wstring::npos;
     for (size_t i = 0; i < paperName.size(); ++i) {
         const wchar_t c = paperName[i];
-        if (c < L'A' || c > L'Z' || folded[i] == L' ')
+        if (c < L'A' || c > L'Z' || folded[i] == L' ') {
             continue;
+        }
         if ((i > 0 && IsLetter(paperName[i - 1])) ||
-            (i + 1 < paperName.size() && IsLetter(paperName[i + 1])))
+            (i + 1 < paperName.size() && IsLetter(paperName[i + 1]))) {
             continue;
+        }
         for (const auto& [begin, end] : trays) {
             // Twice the gap, one more before the word, so that a tie goes
             // to the letter after it.

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "config/language_table.h"
 #include "config/options.h"
 #include "controls/scale.h"
+#include "modal_steps.h"
 #include "platform/ui/gtk_host.h"
 #include "platform/ui/resources.h"
 #include "tests/support/private_display.h"
@@ -67,36 +69,16 @@ int CountNear(const std::string& png, const Rect& area, COLORREF color, int tole
 }
 
 // Runs `dialog` modally with `step` called every 50 ms once the dialog is
-// drawn, until the step ends it; -5 when a generous deadline passed first
-// (a loaded machine draws slowly, never wrongly).
+// drawn, until the step ends it; kDeadlinePassed when a generous deadline
+// passed first.
 int RunWithSteps(COptionsDialog& dialog, platform::GtkHost& host, std::function<void()> step) {
-    std::function<void()> tick = [&] {
+    const auto onceDrawn = [&] {
         if (dialog.IsRunning() && host.IsDrawn(dialog)) {
             step();
         }
     };
-    // Below the redraws' priority: a screenshot every round must not keep
-    // the windows from being drawn.
-    const guint source = g_timeout_add_full(
-        G_PRIORITY_LOW, 50,
-        [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
-            return G_SOURCE_CONTINUE;
-        },
-        &tick, nullptr);
-    const guint deadline = g_timeout_add_seconds(
-        90,
-        [](gpointer data) -> gboolean {
-            static_cast<COptionsDialog*>(data)->EndDialog(-5);
-            return G_SOURCE_REMOVE;
-        },
-        &dialog);
-    const int result = dialog.DoModal();
-    g_source_remove(source);
-    if (result != -5) {
-        g_source_remove(deadline);
-    }
-    return result;
+    return dialog_testing::RunModalWithSteps(dialog, std::chrono::milliseconds(50),
+                                             std::chrono::seconds(90), onceDrawn);
 }
 
 // Where a window of the dialog stands on the screen.

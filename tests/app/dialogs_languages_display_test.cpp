@@ -47,6 +47,7 @@
 #include "controls/radio_button.h"
 #include "controls/scale.h"
 #include "controls/tile.h"
+#include "modal_steps.h"
 #include "platform/gfx/device_context.h"
 #include "platform/text/codecs.h"
 #include "platform/ui/combo_box.h"
@@ -401,9 +402,7 @@ std::vector<std::string> Check(platform::GtkHost& host, platform::Dialog& dialog
                                const std::string& picture) {
     std::vector<std::string> faults;
     bool checked = false;
-    struct Step {
-        std::function<void()> run;
-    } step{[&] {
+    const auto step = [&] {
         if (checked || !dialog.IsRunning() || !host.IsDrawn(dialog)) {
             return;
         }
@@ -423,28 +422,10 @@ std::vector<std::string> Check(platform::GtkHost& host, platform::Dialog& dialog
             }
         }
         dialog.EndDialog(platform::kIdCancel);
-    }};
-    // Below the redraws' priority, so that it never keeps them from running.
-    const guint source = g_timeout_add_full(
-        G_PRIORITY_LOW, 20,
-        [](gpointer data) -> gboolean {
-            static_cast<Step*>(data)->run();
-            return G_SOURCE_CONTINUE;
-        },
-        &step, nullptr);
-    // A generous deadline: a loaded machine draws slowly, never wrongly.
-    const guint deadline = g_timeout_add_seconds(
-        60,
-        [](gpointer data) -> gboolean {
-            static_cast<platform::Dialog*>(data)->EndDialog(-5);
-            return G_SOURCE_REMOVE;
-        },
-        &dialog);
-    const int result = dialog.DoModal();
-    g_source_remove(source);
-    if (result != -5) {
-        g_source_remove(deadline);
-    } else if (!checked) {
+    };
+    const int result = dialog_testing::RunModalWithSteps(dialog, std::chrono::milliseconds(20),
+                                                         std::chrono::seconds(60), step);
+    if (result == dialog_testing::kDeadlinePassed && !checked) {
         faults.push_back("the window was not drawn within a minute");
     }
     return faults;

@@ -6,6 +6,7 @@
 #include "controls/scale.h"
 #include "fixtures.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/input_routing.h"
 
 namespace {
 
@@ -115,6 +116,17 @@ TEST_F(CheckBoxTest, EveryPressFlipsItOnlyAReleaseInsideTellsTheOwner) {
          [](auto& host, auto& owner) {
              host.Click(owner, {20, 20});
              host.Click(owner, {20, 20});
+         },
+         false, 2},
+        // The display reports the second press, then the double click as
+        // news of its own: two presses all the same.
+        {"double click",
+         [](auto& host, auto& owner) {
+             host.Click(owner, {20, 20});
+             host.Press(owner, {20, 20});
+             platform::DispatchMouse(owner, platform::MouseAction::DoubleClick, {20, 20},
+                                     platform::MouseButton::Left);
+             host.Release(owner, {20, 20});
          },
          false, 2},
         {"right button",

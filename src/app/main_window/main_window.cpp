@@ -50,8 +50,9 @@ CMainDialog::CMainDialog() : Dialog(MainDialogTemplate(), nullptr) {
     // A print dialog may move the disc-tray templates before it shows: the
     // canvas is drawn again whole, never partly in the old places.
     m_printer.m_trayPlacesChanged = [this] {
-        if (m_paper.IsCreated())
+        if (m_paper.IsCreated()) {
             m_paper.Invalidate();
+        }
     };
 }
 

@@ -14,7 +14,7 @@ class PressableButton : public Base {
 
     // A click by mouse (release inside), space or Enter: sends it to the
     // parent. Buttons with a state of their own change it here, so state and
-    // notification never part.
+    // notification never part, unless the press changed it already.
     virtual void Click() { this->SendCommand(kClicked); }
     // A release over the button that a press on it began. Buttons whose
     // press already changed their state only tell the parent here.

@@ -17,11 +17,12 @@ std::vector<Window*> RadioGroupOf(Window& member) {
         return AsRadio(&member) ? std::vector<Window*>{&member} : std::vector<Window*>{};
     }
     const std::vector<Window*>& siblings = parent->Children();
-    size_t first = parent->IndexOfChild(member);
+    const size_t at = parent->IndexOfChild(member);
+    size_t first = at;
     while (first > 0 && !siblings[first]->IsGroupStart()) {
         --first;
     }
-    size_t end = parent->IndexOfChild(member) + 1;
+    size_t end = at + 1;
     while (end < siblings.size() && !siblings[end]->IsGroupStart()) {
         ++end;
     }
