@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/copy_file.h"
 #include "platform/files/test_stop.h"
 #include "platform/files/update_journal.h"
 #include "platform/process/elf_check.h"
@@ -98,7 +99,8 @@ bool KeepAsBackup(const std::string& executable, const std::string& backup,
     if (kept.empty()) {
         return false;
     }
-    if (link(executable.c_str(), kept.c_str()) != 0 && !CopyNoReplace(executable, kept)) {
+    if (link(executable.c_str(), kept.c_str()) != 0 &&
+        !platform::CopyFileNoReplace(executable, kept)) {
         return false;
     }
     StopHereForTest("hotfix-backup-kept");
