@@ -672,8 +672,16 @@ bool UpdateCommit::UndoReplace(const UpdateStep& step, const Progress& progress)
         return remove(staged);
     }
     // The staged file is there as long as the target was not replaced: no
-    // undo ever brings it back.
+    // undo of ours ever brings it back. One of the earlier release did,
+    // before the old file took its name back: the old file may have only
+    // its private name left.
     if (Exists(staged)) {
+        if (!Exists(target) && Exists(aside) && !UndoCall([&] {
+                return renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(),
+                                 RENAME_NOREPLACE) == 0;
+            })) {
+            return false;
+        }
         return remove(aside) && remove(staged);
     }
     if (progress.createsTarget) {
