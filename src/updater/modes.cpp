@@ -95,6 +95,12 @@ std::string StageHotfix(const UpdaterRun& run, const std::string& executable,
 // backup in one step. False with errno; the old backup is then as it was.
 bool KeepAsBackup(const std::string& executable, const std::string& backup,
                   const std::string& folder) {
+    // A hotfix stopped or failing before its replacement leaves the backup a
+    // second name of the executable; a rename between two names of one file
+    // would change nothing and leave the private one behind.
+    if (SameFile(executable, backup)) {
+        return true;
+    }
     const std::string kept = PrivateName(folder, PrivatePurpose::Aside);
     if (kept.empty()) {
         return false;
