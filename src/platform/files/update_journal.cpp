@@ -45,29 +45,15 @@ std::string FolderOf(const std::string& path) {
 enum class State { Missing, File, Folder, Unknown };
 
 // Test builds: PLAKATO_TEST_FAIL_PATH names a file (relative to the
-// installation) whose every change fails with EIO.
-bool FailsForTest([[maybe_unused]] const std::string& relative) {
-#ifdef PLAKATO_TEST_HOOKS
-    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_PATH");
-    if (chosen && relative == chosen) {
-        errno = EIO;
-        return true;
-    }
-#endif
-    return false;
+// installation) whose every change fails.
+bool FailsForTest(const std::string& relative) {
+    return FailsHereForTest("PLAKATO_TEST_FAIL_PATH", relative);
 }
 
 // Test builds: PLAKATO_TEST_FAIL_UNDO_AT=N makes the N-th change of an undo
-// in this process fail with EIO.
-bool UndoFailsForTest([[maybe_unused]] int call) {
-#ifdef PLAKATO_TEST_HOOKS
-    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_UNDO_AT");
-    if (chosen && std::to_string(call) == chosen) {
-        errno = EIO;
-        return true;
-    }
-#endif
-    return false;
+// in this process fail.
+bool UndoFailsForTest(int call) {
+    return FailsHereForTest("PLAKATO_TEST_FAIL_UNDO_AT", std::to_string(call));
 }
 
 State StateOf(const std::string& path) {
