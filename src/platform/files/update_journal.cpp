@@ -460,12 +460,10 @@ bool UpdateCommit::AppendMark(const std::string& line, bool* synced) {
         // A part of a line would run into the next mark.
         (void)ftruncate(fd, before);
     }
-    if (synced) {
-        *synced = written && fsync(fd) == 0;
-    }
+    const bool flushed = written && (!synced || fsync(fd) == 0);
     written = close(fd) == 0 && written;
     if (synced) {
-        *synced = *synced && written;
+        *synced = written && flushed;
     }
     return written;
 }
