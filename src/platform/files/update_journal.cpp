@@ -644,32 +644,36 @@ bool UpdateCommit::UndoCall(const std::function<bool()>& call) {
     return true;
 }
 
+bool UpdateCommit::UndoRemove(const std::string& path) {
+    return !Exists(path) || UndoCall([&] { return unlink(path.c_str()) == 0; });
+}
+
+bool UpdateCommit::UndoRename(const std::string& from, const std::string& to) {
+    return UndoCall([&] {
+        return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    });
+}
+
 bool UpdateCommit::UndoReplace(const UpdateStep& step, const Progress& progress) {
     const std::string& staged = step.first;
     const std::string& target = step.second;
     const std::string& aside = step.aside;
-    auto remove = [&](const std::string& path) {
-        return !Exists(path) || UndoCall([&] { return unlink(path.c_str()) == 0; });
-    };
     if (progress.mark == Mark::None) {
         // Nothing was changed: only the staged file goes.
-        return remove(staged);
+        return UndoRemove(staged);
     }
     // The staged file is there as long as the target was not replaced: no
     // undo of ours ever brings it back. One of the earlier release did,
     // before the old file took its name back: the old file may have only
     // its private name left.
     if (Exists(staged)) {
-        if (!Exists(target) && Exists(aside) && !UndoCall([&] {
-                return renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(),
-                                 RENAME_NOREPLACE) == 0;
-            })) {
+        if (!Exists(target) && Exists(aside) && !UndoRename(aside, target)) {
             return false;
         }
-        return remove(aside) && remove(staged);
+        return UndoRemove(aside) && UndoRemove(staged);
     }
     if (progress.createsTarget) {
-        return remove(target);
+        return UndoRemove(target);
     }
     // The old file takes its name back over the new one. Once it has, the
     // second name is gone and there is nothing left to do. Were both still
@@ -678,7 +682,8 @@ bool UpdateCommit::UndoReplace(const UpdateStep& step, const Progress& progress)
     if (!Exists(aside)) {
         return true;
     }
-    return UndoCall([&] { return rename(aside.c_str(), target.c_str()) == 0; }) && remove(aside);
+    return UndoCall([&] { return rename(aside.c_str(), target.c_str()) == 0; }) &&
+           UndoRemove(aside);
 }
 
 bool UpdateCommit::UndoSwap(const UpdateStep& step) {
@@ -688,20 +693,13 @@ bool UpdateCommit::UndoSwap(const UpdateStep& step) {
     const std::string& given = step.first;
     const std::string& target = step.second;
     const std::string& aside = step.aside;
-    if (!Exists(given) && Exists(target) && !UndoCall([&] {
-            return renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, given.c_str(), RENAME_NOREPLACE) ==
-                   0;
-        })) {
+    if (!Exists(given) && Exists(target) && !UndoRename(target, given)) {
         return false;
     }
     if (!Exists(aside)) {
         return true;
     }
-    return UndoCall([&] {
-        return Exists(target) ? unlink(aside.c_str()) == 0
-                              : renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(),
-                                          RENAME_NOREPLACE) == 0;
-    });
+    return Exists(target) ? UndoRemove(aside) : UndoRename(aside, target);
 }
 
 bool UpdateCommit::Backward(size_t index) {
@@ -709,10 +707,8 @@ bool UpdateCommit::Backward(size_t index) {
     Progress& progress = progress_[index];
     if (progress.mark == Mark::Skipped) {
         // Passed over: at most its staged file is left, where it may be reached.
-        if (step.kind == UpdateStep::Kind::Replace && Within(step.first) && Exists(step.first)) {
-            return UndoCall([&] { return unlink(step.first.c_str()) == 0; });
-        }
-        return true;
+        return step.kind != UpdateStep::Kind::Replace || !Within(step.first) ||
+               UndoRemove(step.first);
     }
     for (const std::string* path : {&step.first, &step.second, &step.aside}) {
         if (!path->empty() && !Within(*path)) {
@@ -741,28 +737,18 @@ bool UpdateCommit::Backward(size_t index) {
 
         case UpdateStep::Kind::Delete:
             // The private name tells: the file waits there until put back.
-            if (Exists(step.aside)) {
-                ok = UndoCall([&] {
-                    return renameat2(AT_FDCWD, step.aside.c_str(), AT_FDCWD, step.first.c_str(),
-                                     RENAME_NOREPLACE) == 0;
-                });
-            }
+            ok = !Exists(step.aside) || UndoRename(step.aside, step.first);
             break;
 
         case UpdateStep::Kind::Rename:
             // Begun means the source was there and the target free.
             if (progress.mark != Mark::None && !Exists(step.first) && Exists(step.second)) {
-                ok = UndoCall([&] {
-                    return renameat2(AT_FDCWD, step.second.c_str(), AT_FDCWD, step.first.c_str(),
-                                     RENAME_NOREPLACE) == 0;
-                });
+                ok = UndoRename(step.second, step.first);
             }
             break;
 
         case UpdateStep::Kind::Copy:
-            if (progress.mark != Mark::None && Exists(step.second)) {
-                ok = UndoCall([&] { return unlink(step.second.c_str()) == 0; });
-            }
+            ok = progress.mark == Mark::None || UndoRemove(step.second);
             break;
     }
     // A folder is judged by itself: only a folder step before it, which an
