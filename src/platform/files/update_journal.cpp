@@ -424,7 +424,9 @@ bool UpdateCommit::TakeMarks(const std::vector<std::string>& marks, int version)
 void UpdateCommit::JudgeOldJournal() {
     // Version 1 marked no beginning of a replacement: the files tell how far
     // it got. A target whose staged file is gone but that has no old file
-    // beside it may be new or may never have been touched; it is kept.
+    // beside it may be new, may never have been touched, or may be the old
+    // file an undo of that release gave back; it is kept. One marked done is
+    // taken for new, as that release took it.
     for (size_t index = 0; index < steps_.size(); ++index) {
         const UpdateStep& step = steps_[index];
         Progress& progress = progress_[index];
