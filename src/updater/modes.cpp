@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/copy_file.h"
 #include "platform/files/test_stop.h"
 #include "platform/files/update_journal.h"
 #include "platform/process/elf_check.h"
@@ -94,11 +95,18 @@ std::string StageHotfix(const UpdaterRun& run, const std::string& executable,
 // backup in one step. False with errno; the old backup is then as it was.
 bool KeepAsBackup(const std::string& executable, const std::string& backup,
                   const std::string& folder) {
+    // A hotfix stopped or failing before its replacement leaves the backup a
+    // second name of the executable; a rename between two names of one file
+    // would change nothing and leave the private one behind.
+    if (SameFile(executable, backup)) {
+        return true;
+    }
     const std::string kept = PrivateName(folder, PrivatePurpose::Aside);
     if (kept.empty()) {
         return false;
     }
-    if (link(executable.c_str(), kept.c_str()) != 0 && !CopyNoReplace(executable, kept)) {
+    if (link(executable.c_str(), kept.c_str()) != 0 &&
+        !platform::CopyFileNoReplace(executable, kept)) {
         return false;
     }
     StopHereForTest("hotfix-backup-kept");

@@ -13,7 +13,6 @@
 #include "platform/text/format.h"
 #include "updater/confine.h"
 #include "updater/download.h"
-#include "updater/file_ops.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"
 #include "updater/termination.h"

@@ -295,14 +295,26 @@ TEST_F(Brisko2Test, RestartOnlyRelaunchesAndPlakatoWinsOverTalvik) {
     EXPECT_TRUE(server_.Requests().empty());
 }
 
+// The backup a file of its own, or a second name of the executable as a
+// hotfix stopped before its replacement leaves it.
 TEST_F(Brisko2Test, HotfixKeepsTheOldExecutableAsBackup) {
-    Product("Plakato", "old");
-    AppFile("Plakato.prev", "older");
-    server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
-    EXPECT_EQ(Run({"/hotfix"}), 0);
-    EXPECT_EQ(Marker(), "new " + Uid() + "\n");
-    EXPECT_EQ(App("Plakato.prev"), StandIn("old", marker_));
-    EXPECT_EQ(fs::status(app_ / "Plakato").permissions(), fs::perms(0755));
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "a second name" : "a file of its own");
+        Reinstall();
+        Product("Plakato", "old");
+        if (secondName) {
+            fs::create_hard_link(app_ / "Plakato", app_ / "Plakato.prev");
+        } else {
+            AppFile("Plakato.prev", "older");
+        }
+        server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
+        EXPECT_EQ(Run({"/hotfix"}), 0);
+        EXPECT_EQ(Marker(), "new " + Uid() + "\n");
+        EXPECT_EQ(App("Plakato.prev"), StandIn("old", marker_));
+        EXPECT_EQ(fs::status(app_ / "Plakato").permissions(), fs::perms(0755));
+        EXPECT_EQ(Names(app_),
+                  (std::vector<std::string>{"Brisko2", "Plakato", "Plakato.prev", "marker"}));
+    }
 }
 
 TEST_F(Brisko2Test, AFailedHotfixLeavesTheExecutableInPlace) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/files/native_path.h"
+#include "platform/files/test_stop.h"
 #include "platform/text/codecs.h"
 
 namespace platform {
@@ -137,18 +138,10 @@ void FailAtomicWritesForTest(int error) {
 namespace {
 
 // Test builds: PLAKATO_TEST_FAIL_COMMIT=CALL:NAME ("fsync" or "rename")
-// makes that call of the commit of a file named NAME fail with EIO, as a
-// failing disk would, in a process the test starts.
-bool CommitFailsForTest([[maybe_unused]] std::string_view call,
-                        [[maybe_unused]] const std::string& name) {
-#ifdef PLAKATO_TEST_HOOKS
-    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_COMMIT");
-    if (chosen && std::string(call) + ":" + name == chosen) {
-        errno = EIO;
-        return true;
-    }
-#endif
-    return false;
+// makes that call of the commit of a file named NAME fail, in a process the
+// test starts.
+bool CommitFailsForTest(std::string_view call, const std::string& name) {
+    return FailsHereForTest("PLAKATO_TEST_FAIL_COMMIT", std::string(call) + ":" + name);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Test builds only: stops Brisko2 dead at a named step, as a kill -9 there
-// would, so that tests can see what the next run makes of it.
+// would, or makes a call fail, so that tests can see what the next run
+// makes of it.
 #pragma once
+
+#include <string_view>
 
 #ifdef PLAKATO_TEST_HOOKS
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -23,6 +27,20 @@ inline void StopHereForTest([[maybe_unused]] const char* step) {
         raise(signal && std::strcmp(signal, "TERM") == 0 ? SIGTERM : SIGKILL);
     }
 #endif
+}
+
+// True, with errno EIO as a failing disk would give, when the test sets the
+// environment's `variable` to `value`.
+inline bool FailsHereForTest([[maybe_unused]] const char* variable,
+                             [[maybe_unused]] std::string_view value) {
+#ifdef PLAKATO_TEST_HOOKS
+    const char* chosen = std::getenv(variable);
+    if (chosen && value == chosen) {
+        errno = EIO;
+        return true;
+    }
+#endif
+    return false;
 }
 
 // True when the test asks for the way without RENAME_EXCHANGE.

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/copy_file.h"
 #include "platform/files/test_stop.h"
 #include "platform/text/codecs.h"
 
@@ -44,29 +45,15 @@ std::string FolderOf(const std::string& path) {
 enum class State { Missing, File, Folder, Unknown };
 
 // Test builds: PLAKATO_TEST_FAIL_PATH names a file (relative to the
-// installation) whose every change fails with EIO.
-bool FailsForTest([[maybe_unused]] const std::string& relative) {
-#ifdef PLAKATO_TEST_HOOKS
-    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_PATH");
-    if (chosen && relative == chosen) {
-        errno = EIO;
-        return true;
-    }
-#endif
-    return false;
+// installation) whose every change fails.
+bool FailsForTest(const std::string& relative) {
+    return FailsHereForTest("PLAKATO_TEST_FAIL_PATH", relative);
 }
 
 // Test builds: PLAKATO_TEST_FAIL_UNDO_AT=N makes the N-th change of an undo
-// in this process fail with EIO.
-bool UndoFailsForTest([[maybe_unused]] int call) {
-#ifdef PLAKATO_TEST_HOOKS
-    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_UNDO_AT");
-    if (chosen && std::to_string(call) == chosen) {
-        errno = EIO;
-        return true;
-    }
-#endif
-    return false;
+// in this process fail.
+bool UndoFailsForTest(int call) {
+    return FailsHereForTest("PLAKATO_TEST_FAIL_UNDO_AT", std::to_string(call));
 }
 
 State StateOf(const std::string& path) {
@@ -101,44 +88,6 @@ bool SyncFolder(const std::string& folder) {
     }
     const bool synced = fsync(fd) == 0;
     return close(fd) == 0 && synced;
-}
-
-// Copies a regular file to a name that must be free; the copy appears whole
-// or not at all. False with errno.
-bool CopyFileNoReplace(const std::string& from, const std::string& to) {
-    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
-    if (source < 0) {
-        return false;
-    }
-    struct stat st;
-    if (fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(source);
-        errno = EINVAL;
-        return false;
-    }
-    AtomicFileOptions options;
-    options.mode = st.st_mode & 07777;
-    options.keepMode = false;
-    options.noReplace = true;
-    AtomicFile copy(FromUtf8(to), options);
-    char buffer[65536];
-    ssize_t n = 0;
-    while (copy.IsOpen() && (n = read(source, buffer, sizeof buffer)) > 0 &&
-           copy.Write(std::string_view(buffer, static_cast<size_t>(n)))) {
-    }
-    const int readError = n < 0 ? errno : 0;
-    close(source);
-    if (readError != 0) {
-        errno = readError;
-        return false;
-    }
-    if (copy.IsOpen() && n == 0 && copy.Commit()) {
-        return true;
-    }
-    // The copy's own failure (EEXIST for a name taken meanwhile), not what
-    // a look at the target would leave in errno.
-    errno = copy.ErrorNumber() != 0 ? copy.ErrorNumber() : EIO;
-    return false;
 }
 
 // Percent-escapes what would break a journal line.
@@ -475,7 +424,9 @@ bool UpdateCommit::TakeMarks(const std::vector<std::string>& marks, int version)
 void UpdateCommit::JudgeOldJournal() {
     // Version 1 marked no beginning of a replacement: the files tell how far
     // it got. A target whose staged file is gone but that has no old file
-    // beside it may be new or may never have been touched; it is kept.
+    // beside it may be new, may never have been touched, or may be the old
+    // file an undo of that release gave back; it is kept. One marked done is
+    // taken for new, as that release took it.
     for (size_t index = 0; index < steps_.size(); ++index) {
         const UpdateStep& step = steps_[index];
         Progress& progress = progress_[index];
@@ -511,12 +462,10 @@ bool UpdateCommit::AppendMark(const std::string& line, bool* synced) {
         // A part of a line would run into the next mark.
         (void)ftruncate(fd, before);
     }
-    if (synced) {
-        *synced = written && fsync(fd) == 0;
-    }
+    const bool flushed = written && (!synced || fsync(fd) == 0);
     written = close(fd) == 0 && written;
     if (synced) {
-        *synced = *synced && written;
+        *synced = written && flushed;
     }
     return written;
 }
@@ -697,24 +646,36 @@ bool UpdateCommit::UndoCall(const std::function<bool()>& call) {
     return true;
 }
 
+bool UpdateCommit::UndoRemove(const std::string& path) {
+    return !Exists(path) || UndoCall([&] { return unlink(path.c_str()) == 0; });
+}
+
+bool UpdateCommit::UndoRename(const std::string& from, const std::string& to) {
+    return UndoCall([&] {
+        return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    });
+}
+
 bool UpdateCommit::UndoReplace(const UpdateStep& step, const Progress& progress) {
     const std::string& staged = step.first;
     const std::string& target = step.second;
     const std::string& aside = step.aside;
-    auto remove = [&](const std::string& path) {
-        return !Exists(path) || UndoCall([&] { return unlink(path.c_str()) == 0; });
-    };
     if (progress.mark == Mark::None) {
         // Nothing was changed: only the staged file goes.
-        return remove(staged);
+        return UndoRemove(staged);
     }
     // The staged file is there as long as the target was not replaced: no
-    // undo ever brings it back.
+    // undo of ours ever brings it back. One of the earlier release did,
+    // before the old file took its name back: the old file may have only
+    // its private name left.
     if (Exists(staged)) {
-        return remove(aside) && remove(staged);
+        if (!Exists(target) && Exists(aside) && !UndoRename(aside, target)) {
+            return false;
+        }
+        return UndoRemove(aside) && UndoRemove(staged);
     }
     if (progress.createsTarget) {
-        return remove(target);
+        return UndoRemove(target);
     }
     // The old file takes its name back over the new one. Once it has, the
     // second name is gone and there is nothing left to do. Were both still
@@ -723,7 +684,8 @@ bool UpdateCommit::UndoReplace(const UpdateStep& step, const Progress& progress)
     if (!Exists(aside)) {
         return true;
     }
-    return UndoCall([&] { return rename(aside.c_str(), target.c_str()) == 0; }) && remove(aside);
+    return UndoCall([&] { return rename(aside.c_str(), target.c_str()) == 0; }) &&
+           UndoRemove(aside);
 }
 
 bool UpdateCommit::UndoSwap(const UpdateStep& step) {
@@ -733,20 +695,13 @@ bool UpdateCommit::UndoSwap(const UpdateStep& step) {
     const std::string& given = step.first;
     const std::string& target = step.second;
     const std::string& aside = step.aside;
-    if (!Exists(given) && Exists(target) && !UndoCall([&] {
-            return renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, given.c_str(), RENAME_NOREPLACE) ==
-                   0;
-        })) {
+    if (!Exists(given) && Exists(target) && !UndoRename(target, given)) {
         return false;
     }
     if (!Exists(aside)) {
         return true;
     }
-    return UndoCall([&] {
-        return Exists(target) ? unlink(aside.c_str()) == 0
-                              : renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(),
-                                          RENAME_NOREPLACE) == 0;
-    });
+    return Exists(target) ? UndoRemove(aside) : UndoRename(aside, target);
 }
 
 bool UpdateCommit::Backward(size_t index) {
@@ -754,10 +709,8 @@ bool UpdateCommit::Backward(size_t index) {
     Progress& progress = progress_[index];
     if (progress.mark == Mark::Skipped) {
         // Passed over: at most its staged file is left, where it may be reached.
-        if (step.kind == UpdateStep::Kind::Replace && Within(step.first) && Exists(step.first)) {
-            return UndoCall([&] { return unlink(step.first.c_str()) == 0; });
-        }
-        return true;
+        return step.kind != UpdateStep::Kind::Replace || !Within(step.first) ||
+               UndoRemove(step.first);
     }
     for (const std::string* path : {&step.first, &step.second, &step.aside}) {
         if (!path->empty() && !Within(*path)) {
@@ -786,28 +739,18 @@ bool UpdateCommit::Backward(size_t index) {
 
         case UpdateStep::Kind::Delete:
             // The private name tells: the file waits there until put back.
-            if (Exists(step.aside)) {
-                ok = UndoCall([&] {
-                    return renameat2(AT_FDCWD, step.aside.c_str(), AT_FDCWD, step.first.c_str(),
-                                     RENAME_NOREPLACE) == 0;
-                });
-            }
+            ok = !Exists(step.aside) || UndoRename(step.aside, step.first);
             break;
 
         case UpdateStep::Kind::Rename:
             // Begun means the source was there and the target free.
             if (progress.mark != Mark::None && !Exists(step.first) && Exists(step.second)) {
-                ok = UndoCall([&] {
-                    return renameat2(AT_FDCWD, step.second.c_str(), AT_FDCWD, step.first.c_str(),
-                                     RENAME_NOREPLACE) == 0;
-                });
+                ok = UndoRename(step.second, step.first);
             }
             break;
 
         case UpdateStep::Kind::Copy:
-            if (progress.mark != Mark::None && Exists(step.second)) {
-                ok = UndoCall([&] { return unlink(step.second.c_str()) == 0; });
-            }
+            ok = progress.mark == Mark::None || UndoRemove(step.second);
             break;
     }
     // A folder is judged by itself: only a folder step before it, which an

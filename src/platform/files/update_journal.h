@@ -97,6 +97,10 @@ class UpdateCommit {
     bool UndoSwap(const UpdateStep& step);
     // One change of an undo, counted for the tests; false with errno.
     bool UndoCall(const std::function<bool()>& call);
+    // The changes an undo makes, each through UndoCall: the removal of a
+    // file that may be gone already, and a rename that never replaces one.
+    bool UndoRemove(const std::string& path);
+    bool UndoRename(const std::string& from, const std::string& to);
     // Stops at the first step that cannot be put back: the next start
     // goes on from there.
     bool UndoAll();

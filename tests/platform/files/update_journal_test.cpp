@@ -73,6 +73,12 @@ struct File {
     int mode = 0644;
 };
 
+void WriteIn(const std::string& folder, const File& file) {
+    const std::string path = folder + "/" + file.name;
+    std::ofstream(path, std::ios::binary) << file.bytes;
+    fs::permissions(path, static_cast<fs::perms>(file.mode));
+}
+
 // An update as Brisko2 commits it: the installation before, what was
 // staged for it, its steps (paths relative to the installation) and the
 // whole installation after it.
@@ -363,10 +369,7 @@ class Installation {
     }
 
   private:
-    void Write(const File& file) const {
-        std::ofstream(Path(file.name), std::ios::binary) << file.bytes;
-        fs::permissions(Path(file.name), static_cast<fs::perms>(file.mode));
-    }
+    void Write(const File& file) const { WriteIn(folder_.native(), file); }
 
     TempFolder folder_;
     const Update& update_;
@@ -552,6 +555,43 @@ TEST(UpdateJournal, AnyNumberOfKillsDuringTheRecoveryEndWhole) {
                 recoverStartAfterStart(change);
                 break;
             }
+        }
+    }
+}
+
+// What an undo of the earlier release left when it was stopped half-way
+// through a replacement: it gave the new file its staged name back, then
+// the old file its own name, and removed the staged file last. With the
+// replacement marked done, or stopped before its mark.
+TEST(UpdateJournal, AnUndoOfTheEarlierReleaseStoppedHalfWayIsTakenUp) {
+    struct Case {
+        const char* name;
+        std::vector<File> left;
+    };
+    const Case cases[] = {
+        {"the new file under its staged name",
+         {{".Brisko2-staged-a00000", "new a"}, {".Brisko2-aside-a00000", "old a"}}},
+        {"the old file under its name too",
+         {{".Brisko2-staged-a00000", "new a"}, {"a.txt", "old a"}}},
+    };
+    for (const bool marked : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (marked ? ", marked done" : ", not marked"));
+            TempFolder folder;
+            for (const File& file : c.left) {
+                WriteIn(folder.native(), file);
+            }
+            folder.WriteBytes(
+                platform::kUpdateJournalName,
+                std::string("Brisko2 update journal 1\n"
+                            "R\t.Brisko2-staged-a00000\t.Brisko2-aside-a00000\ta.txt\n"
+                            "end\n") +
+                    (marked ? "done 0\n" : ""));
+            EXPECT_EQ(Answer(platform::RecoverInterruptedUpdate(folder.native())),
+                      Answer(UpdateRecovery::Undone));
+            EXPECT_EQ(Answer(platform::RecoverInterruptedUpdate(folder.native())),
+                      Answer(UpdateRecovery::Nothing));
+            EXPECT_EQ(Snapshot(folder.native()), Expected({{"a.txt", "old a"}}));
         }
     }
 }
