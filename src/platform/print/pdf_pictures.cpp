@@ -85,8 +85,9 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
     if (lineEnd == std::string::npos || d.compare(at, 2, "0 ") != 0)
         return broken("no cross-reference section");
     uint64_t count = 0;
+    // Divided, not multiplied: a count of 18 digits times 20 wraps.
     if (!ParseNumber(std::string_view(d).substr(at + 2, lineEnd - at - 2), count) ||
-        lineEnd + 1 + count * 20 > start)
+        lineEnd >= start || count > (start - lineEnd - 1) / 20)
         return broken("a cross-reference section of a wrong size");
     const size_t entries = lineEnd + 1;
     const size_t trailer = entries + static_cast<size_t>(count) * 20;

@@ -248,10 +248,16 @@ TEST_F(PdfPicturesTest, ABrokenDraftIsRefused) {
     noTable[table] = 'X';
     std::string shortTable = draft;
     shortTable.replace(table + 5, 2, "0 9999");
+    // So many entries of 20 bytes come to 4 bytes in 64 bits.
+    std::string wrappingTable = draft;
+    const size_t count = table + 7;
+    wrappingTable.replace(count, draft.find('\n', count) - count, "922337203685477581");
     const Case cases[] = {
         {"cut before startxref", draft.substr(0, table), "no startxref"},
         {"no table where startxref points", noTable, "no cross-reference table"},
         {"more entries than the table holds", shortTable,
+         "a cross-reference section of a wrong size"},
+        {"a count whose entries' bytes wrap", wrappingTable,
          "a cross-reference section of a wrong size"},
     };
     for (const Case& c : cases) {
