@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,32 +205,6 @@ std::vector<const unsigned char*> Column(const RgbPixels& p, int x) {
     return line;
 }
 
-// The images pdfimages lists: type, width and height, object number.
-struct ListedImage {
-    std::string type;
-    int width = 0;
-    int height = 0;
-    int object = 0;
-};
-std::vector<ListedImage> ListImages(const std::string& pdf) {
-    std::istringstream in(Run({"pdfimages", "-list", pdf}));
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    std::vector<ListedImage> images;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        int page = 0, num = 0;
-        ListedImage image;
-        std::string kind, color, comp, bpc, enc, interp;
-        fields >> page >> num >> kind >> image.width >> image.height >> color >> comp >> bpc >>
-            enc >> interp >> image.object;
-        image.type = enc;
-        images.push_back(image);
-    }
-    return images;
-}
-
 // Exif: a photo whose EXIF orientation (6) turns it a quarter clockwise.
 enum class Kind { Plain, Turned, Exif, Spine, Label };
 
@@ -346,11 +319,11 @@ TEST_P(PlacementCaseTest, ThePicturesEdgesLieOnTheTemplatesMillimetres) {
 
         // The picture is stored once: a JPEG as itself, a PNG as its own
         // compressed rows, other pixels as one Flate image of them.
-        std::vector<ListedImage> images = ListImages(pdf);
+        std::vector<PdfImage> images = PdfImages(pdf);
         ASSERT_FALSE(images.empty());
-        for (const ListedImage& image : images) {
+        for (const PdfImage& image : images) {
             EXPECT_EQ(image.object, images[0].object);
-            EXPECT_EQ(image.type, jpeg ? "jpeg" : "image");
+            EXPECT_EQ(image.encoding, jpeg ? "jpeg" : "image");
             EXPECT_EQ(image.width, kPictureWidth);
             EXPECT_EQ(image.height, kPictureHeight);
         }

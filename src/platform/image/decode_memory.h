@@ -47,9 +47,8 @@ class DecodeMemory {
 
 // Units of a decoder's own work: a JPEG's blocks times what each scan over
 // them costs, a PNG's compressed image bytes and their chunks, a GIF frame's
-// coded bytes. Each decoder
-// allows an amount in proportion to the picture once it has read the
-// header, and gives up past it.
+// coded bytes. Each decoder allows an amount in proportion to the picture
+// once it has read the header, and gives up past it.
 class DecodeWork {
   public:
     void Allow(uint64_t units) { m_limit = units; }

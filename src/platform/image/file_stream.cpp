@@ -14,8 +14,6 @@ namespace {
 
 constexpr size_t kPiece = 256 * 1024;
 
-using Chunk = InputChunk;
-
 struct Stamp {
     dev_t device = 0;
     ino_t inode = 0;
@@ -38,7 +36,7 @@ bool StampOf(int fd, Stamp& stamp) {
 // Byte ranges of a file, each with the CRC-32 of `prefix` and its bytes.
 class FileBytes final : public PageImageStream {
   public:
-    FileBytes(std::string path, Stamp stamp, std::vector<Chunk> chunks, std::string prefix,
+    FileBytes(std::string path, Stamp stamp, std::vector<InputChunk> chunks, std::string prefix,
               int width, int height, std::string entries)
         : path_(std::move(path)),
           stamp_(stamp),
@@ -47,7 +45,7 @@ class FileBytes final : public PageImageStream {
           width_(width),
           height_(height),
           entries_(std::move(entries)) {
-        for (const Chunk& c : chunks_)
+        for (const InputChunk& c : chunks_)
             length_ += c.length;
     }
 
@@ -78,7 +76,7 @@ class FileBytes final : public PageImageStream {
         if (!StampOf(fd, now) || !(now == stamp_))
             return false;
         std::vector<uint8_t> piece(kPiece);
-        for (const Chunk& c : chunks_) {
+        for (const InputChunk& c : chunks_) {
             uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(prefix_.data()),
                               static_cast<uInt>(prefix_.size()));
             uint64_t at = c.offset;
@@ -103,7 +101,7 @@ class FileBytes final : public PageImageStream {
 
     std::string path_;
     Stamp stamp_;
-    std::vector<Chunk> chunks_;
+    std::vector<InputChunk> chunks_;
     std::string prefix_;
     int width_;
     int height_;
@@ -244,7 +242,8 @@ std::shared_ptr<const PageImageStream> JpegFileOf(std::FILE* file, const std::st
     Stamp after;
     if (!StampOf(fd, after) || !(after == stamp))
         return nullptr;
-    std::vector<Chunk> whole{{0, static_cast<uint32_t>(stamp.size), static_cast<uint32_t>(crc)}};
+    std::vector<InputChunk> whole{
+        {0, static_cast<uint32_t>(stamp.size), static_cast<uint32_t>(crc)}};
     if (static_cast<uint64_t>(stamp.size) > 0xFFFFFFFFu)
         return nullptr;
     return std::make_shared<FileBytes>(

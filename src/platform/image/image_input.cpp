@@ -23,7 +23,7 @@ size_t ImageInput::ReadMore(uint8_t* to, size_t count) {
         std::memcpy(to, m_data + m_at, copied);
     }
     m_at = m_end;
-    if (!m_file) {
+    if (!m_file || m_stuck) {
         return copied;
     }
     // Large reads go straight to their target; small ones through the buffer.
@@ -54,14 +54,15 @@ bool ImageInput::Skip(uint64_t count) {
     }
     const uint64_t beyond = count - (m_end - m_at);
     m_at = m_end;
-    if (!m_file) {
-        return false;  // a block in memory ends where it ends
+    if (!m_file || m_stuck) {
+        return false;  // past a block in memory, or a file stuck before
     }
     m_taken += m_end;
     m_data = nullptr;
     m_at = m_end = 0;
     if (beyond > static_cast<uint64_t>(std::numeric_limits<off_t>::max()) ||
         fseeko(m_file, static_cast<off_t>(beyond), SEEK_CUR) != 0) {
+        m_stuck = true;
         return false;
     }
     m_taken += beyond;
@@ -76,6 +77,7 @@ bool ImageInput::Rewind() {
         m_data = nullptr;
         m_at = m_end = 0;
         m_taken = 0;
+        m_stuck = false;
         return true;
     }
     m_data = m_bytes.data();

@@ -44,8 +44,9 @@ class ImageInput {
         return ReadMore(static_cast<uint8_t*>(to), count);
     }
     // Passes over `count` bytes without reading them where it can; false
-    // when the input could not move (the bytes may still be missing: the
-    // next read finds out).
+    // when the input could not move, and it then ends there: no later read
+    // gives bytes from the wrong place. True does not promise the bytes
+    // were there: the next read finds out.
     bool Skip(uint64_t count);
     // Bytes taken from the input so far, skipped ones included.
     uint64_t Position() const { return m_taken + m_at; }
@@ -68,6 +69,7 @@ class ImageInput {
     size_t m_at = 0;
     size_t m_end = 0;
     uint64_t m_taken = 0;  // bytes before m_data's start
+    bool m_stuck = false;  // a skip failed: where the file is, is unknown
 };
 
 }  // namespace platform

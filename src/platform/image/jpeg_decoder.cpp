@@ -187,8 +187,9 @@ void SkipSource(j_decompress_ptr info, long count) {
     }
     const uint64_t beyond = n - source.bytes_in_buffer;
     source.bytes_in_buffer = 0;
-    // What is not there shows as the end of the data at the next fill.
-    ReaderOf(reinterpret_cast<j_common_ptr>(info)).input->Skip(beyond);
+    // What is not there, or cannot be passed over, shows as the end of the
+    // data at the next fill, as the input then gives nothing more.
+    static_cast<void>(ReaderOf(reinterpret_cast<j_common_ptr>(info)).input->Skip(beyond));
 }
 
 void UseSource(jpeg_decompress_struct& info, JpegReader& reader, ImageInput& input) {

@@ -84,14 +84,14 @@ struct PngReader {
     int readsAfterRows = 0;
     bool crcAfterRows = false;       // the one read after the rows was a CRC
     std::vector<InputChunk> chunks;  // the image data's, as read
-    bool tooManyChunks = false;
+    bool chunkUnlisted = false;      // one is missing from `chunks`
     // Every row is in: what libpng reads from here on is the stream's tail.
     bool RowsComplete() const { return dataRows != 0 && rowsDone == dataRows; }
     // The stream ended with the last row, exactly where its chunk did, and
     // only that chunk's CRC was read after it.
     bool StreamWhole() const {
         return RowsComplete() && !warned && !stopped && readsAfterRows == 1 && crcAfterRows &&
-               !tooManyChunks;
+               !chunkUnlisted;
     }
 };
 
@@ -125,10 +125,16 @@ void ReadChunkHeader(png_structp png, PngReader& reader, png_bytep to, size_t co
             if (!reader.RowsComplete() && !reader.work->Spend(kChunkOverhead)) {
                 png_error(png, "more image data than rows");
             }
-            if (reader.chunks.size() < kMaxDataChunks) {
-                reader.chunks.push_back({reader.input->Position(), Big32(to), 0});
-            } else {
-                reader.tooManyChunks = true;
+            // No exception may pass through libpng: a list that cannot grow
+            // only keeps the stream from being copied.
+            try {
+                if (reader.chunks.size() < kMaxDataChunks) {
+                    reader.chunks.push_back({reader.input->Position(), Big32(to), 0});
+                } else {
+                    reader.chunkUnlisted = true;
+                }
+            } catch (const std::bad_alloc&) {
+                reader.chunkUnlisted = true;
             }
             return;
         }

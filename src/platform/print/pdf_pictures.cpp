@@ -85,24 +85,53 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
     if (lineEnd == std::string::npos || d.compare(at, 2, "0 ") != 0)
         return broken("no cross-reference section");
     uint64_t count = 0;
+    // Divided, not multiplied: a count of 18 digits times 20 wraps.
     if (!ParseNumber(std::string_view(d).substr(at + 2, lineEnd - at - 2), count) ||
-        lineEnd + 1 + count * 20 > start)
+        lineEnd >= start || count > (start - lineEnd - 1) / 20)
         return broken("a cross-reference section of a wrong size");
     const size_t entries = lineEnd + 1;
     const size_t trailer = entries + static_cast<size_t>(count) * 20;
 
+    // Whether the table lists an object in use at `at`.
+    auto listed = [&d, entries, trailer](size_t at) {
+        for (size_t e = entries; e < trailer; e += 20) {
+            uint64_t offset = 0;
+            if (d[e + 17] == 'n' && ParseNumber(std::string_view(d).substr(e, 10), offset) &&
+                offset == at)
+                return true;
+        }
+        return false;
+    };
+    // A placeholder is the whole stream of an object the table lists. The
+    // pixels of a picture Cairo wrote itself may hold the same bytes, and
+    // are passed over: the table lists no object there, or they lie after
+    // the start of the stream that holds them.
+    auto placeholderAt = [&](const std::string& stream) {
+        const std::string bytes = ">>\nstream\n" + stream + "\nendstream";
+        for (size_t at = d.find(bytes); at != std::string::npos && at < xref;
+             at = d.find(bytes, at + 1)) {
+            const size_t object = d.rfind(" obj\n", at);
+            if (object == std::string::npos)
+                break;
+            const size_t line = d.rfind('\n', object);
+            const size_t head = line == std::string::npos ? 0 : line + 1;
+            if (listed(head) && d.find(">>\nstream\n", head) == at)
+                return at;
+        }
+        return std::string::npos;
+    };
+
     std::vector<Replacement> replacements;
     for (const auto& [id, stream] : pictures) {
-        const std::string token = PlaceholderToken(id);
-        const size_t pos = d.find(token);
-        if (pos == std::string::npos)
-            continue;  // drawn nowhere that lasted (clipped away)
-        const size_t streamWord = d.rfind(">>\nstream\n", pos);
-        const size_t object = d.rfind(" obj\n", streamWord);
-        const size_t end = d.find("\nendstream", pos);
-        if (streamWord == std::string::npos || object == std::string::npos ||
-            end == std::string::npos || end > xref)
+        const size_t streamWord =
+            placeholderAt(PlaceholderJpeg(id, stream->Width(), stream->Height()));
+        if (streamWord == std::string::npos) {
+            if (d.find(PlaceholderToken(id)) == std::string::npos)
+                continue;  // drawn nowhere that lasted (clipped away)
             return broken("a picture's placeholder");
+        }
+        const size_t object = d.rfind(" obj\n", streamWord);
+        const size_t end = d.find("\nendstream", streamWord + 10);
         Replacement r;
         r.begin = object + 5;
         r.end = end + 10;

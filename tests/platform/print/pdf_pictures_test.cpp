@@ -176,6 +176,63 @@ TEST_F(PdfPicturesTest, EveryPictureOfAPageIsItsOwnImage) {
     EXPECT_EQ(images[4].object, images[3].object);
 }
 
+// Pixels Cairo writes itself (a picture it could not be given as a stream
+// of ours) may hold what a placeholder looks like, of a picture drawn after
+// them: noise goes into the draft as it is. Only the placeholder is filled
+// in.
+TEST_F(PdfPicturesTest, APlaceholderInAnotherPicturesPixelsIsLeftAsItIs) {
+    const std::uint64_t id = platform::NewPictureId();
+    const std::string fake = ">>\nstream\n" + platform::PlaceholderJpeg(id, 3, 2) + "\nendstream";
+    constexpr int kSide = 64;
+    std::string rgb;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < kSide * kSide * 3; ++i) {
+        state = state * 1103515245u + 12345u;
+        rgb += static_cast<char>(state >> 24);
+    }
+    rgb.replace(5 * kSide * 3, fake.size(), fake);
+    platform::PixelBlock block;
+    block.rows = reinterpret_cast<const std::uint8_t*>(rgb.data());
+    block.stride = kSide * 3;
+    block.width = block.height = kSide;
+    block.order = platform::PixelBlock::Order::Rgb;
+
+    // The noise on the first page, the placeholder on the second: the
+    // noise's object comes first in the draft.
+    platform::PdfDocument document(100, 100);
+    ASSERT_TRUE(document.ok());
+    const RectF place{10, 10, 90, 90};
+    {
+        platform::DeviceContext page(document.surface());
+        const PagePicture noise = PagePicture::FromPixels(block, kSide, kSide);
+        ASSERT_TRUE(noise.ok());
+        noise.Draw(page, {0, 0, kSide, kSide}, place, PictureClip::Rect(place));
+    }
+    ASSERT_TRUE(document.EndPage());
+    {
+        platform::DeviceContext page(document.surface());
+        const PagePicture grey =
+            PagePicture::FromStream(std::make_shared<GreyStream>(3, 2), false, 0, id);
+        ASSERT_TRUE(grey.ok());
+        grey.Draw(page, {0, 0, 3, 2}, place, PictureClip::Rect(place));
+    }
+    ASSERT_TRUE(document.EndPage());
+    ASSERT_TRUE(document.Finish()) << document.error();
+    const std::string pdf = ReadFile(document.file());
+    EXPECT_NE(pdf.find(fake), std::string::npos);  // the noise's own bytes, untouched
+    folder.WriteBytes("page.pdf", pdf);
+    int status = -1;
+    print_test::Run({"qpdf", "--check", folder.NativePath("page.pdf")}, &status);
+    EXPECT_EQ(status, 0);
+    const std::vector<PdfImage> images = PdfImages(folder.NativePath("page.pdf"));
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].width, kSide);
+    EXPECT_EQ(images[1].page, 2);
+    EXPECT_EQ(images[1].width, 3);
+    EXPECT_EQ(images[1].height, 2);
+    EXPECT_EQ(images[1].encoding, "image");
+}
+
 TEST_F(PdfPicturesTest, APictureFileChangedBeforeTheEndFailsTheDocument) {
     folder.WriteBytes("cover.jpg", image_fixtures::Jpeg(8, 8, 1, std::string(64, '\x30')));
     CxImage image;
@@ -248,10 +305,16 @@ TEST_F(PdfPicturesTest, ABrokenDraftIsRefused) {
     noTable[table] = 'X';
     std::string shortTable = draft;
     shortTable.replace(table + 5, 2, "0 9999");
+    // So many entries of 20 bytes come to 4 bytes in 64 bits.
+    std::string wrappingTable = draft;
+    const size_t count = table + 7;
+    wrappingTable.replace(count, draft.find('\n', count) - count, "922337203685477581");
     const Case cases[] = {
         {"cut before startxref", draft.substr(0, table), "no startxref"},
         {"no table where startxref points", noTable, "no cross-reference table"},
         {"more entries than the table holds", shortTable,
+         "a cross-reference section of a wrong size"},
+        {"a count whose entries' bytes wrap", wrappingTable,
          "a cross-reference section of a wrong size"},
     };
     for (const Case& c : cases) {

@@ -153,15 +153,14 @@ std::vector<PdfImage> PdfImages(const std::string& pdf) {
         std::istringstream fields(line);
         PdfImage image;
         int num = 0;
-        std::string type, color, comp, bpc, interp;
-        if (!(fields >> image.page >> num >> type >> image.width >> image.height >> color >> comp >>
-              bpc >> image.encoding >> interp >> image.object)) {
+        std::string color, comp, bpc, interp;
+        if (!(fields >> image.page >> num >> image.type >> image.width >> image.height >> color >>
+              comp >> bpc >> image.encoding >> interp >> image.object)) {
             ADD_FAILURE() << "pdfimages line: " << line;
             continue;
         }
         image.interpolated = interp == "yes";
-        if (type == "image")
-            images.push_back(image);
+        images.push_back(image);
     }
     return images;
 }

@@ -69,10 +69,11 @@ struct RgbPixels {
 };
 RgbPixels RenderPdfRgb(const std::string& pdf, int dpi, int x, int y, int w, int h);
 
-// The images of a PDF as pdfimages lists them (soft masks and stencils
-// left out), in page order.
+// The images of a PDF as pdfimages lists them, soft masks and stencils
+// too, in page order.
 struct PdfImage {
     int page = 0;
+    std::string type;  // "image", "smask", "stencil", ...
     int width = 0;
     int height = 0;
     std::string encoding;  // "jpeg", "image" (Flate), ...
