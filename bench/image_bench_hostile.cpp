@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -104,7 +105,10 @@ std::string PngWithText(size_t bytes) {
     const unsigned char row[4] = {0, 200, 100, 50};
     uLongf size = compressBound(sizeof row);
     std::string stream(size, '\0');
-    compress(reinterpret_cast<Bytef*>(stream.data()), &size, row, sizeof row);
+    if (compress(reinterpret_cast<Bytef*>(stream.data()), &size, row, sizeof row) != Z_OK) {
+        std::fputs("cannot compress a row\n", stderr);
+        std::exit(1);
+    }
     stream.resize(size);
     return PngHeader(1, 1) +
            PngChunk("tEXt", "Comment" + std::string(1, '\0') + std::string(bytes, 'x')) +
