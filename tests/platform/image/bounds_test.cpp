@@ -595,7 +595,9 @@ TEST(DecodeBounds, BlocksAndChunksBeforeThePictureAreBounded) {
         bool read;
     } const cases[] = {
         {"a GIF after 1000 comments", withComments(1000), platform::kImageGif, true},
-        {"a GIF after 600000 comments", withComments(600000), platform::kImageGif, false},
+        // A million blocks: each comment's byte and its terminator.
+        {"a GIF after 524287 comments", withComments(524287), platform::kImageGif, true},
+        {"a GIF after 524288 comments", withComments(524288), platform::kImageGif, false},
         {"a PNG after 1000 small tEXt", withChunks({"tEXt", std::string("a\0b", 3)}, 1000),
          platform::kImagePng, true},
         {"a PNG after 1100000 empty private chunks", withChunks({"prVt", ""}, 1100000),
