@@ -530,8 +530,9 @@ bool MakeRowBuffers(const PngPlan& plan, Image& out, DecodeMemory& memory,
 
 enum class Outcome { kRead, kRefused, kCheckFailedInLastRow };
 
-// Whether the chunk after those read is image data too: the stream then
-// goes on past the four bytes taken for its Adler-32.
+// Whether the chunk after those read is image data too. The stream may then
+// go on in it past the four bytes taken for its Adler-32 (a checksum split
+// between chunks), which cannot be told from more data after its end.
 bool ImageDataFollows(ImageInput& input) {
     uint8_t header[8];
     return input.Read(header, sizeof header) == sizeof header && Big32(header + 4) == kIdat;
