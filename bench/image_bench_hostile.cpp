@@ -35,6 +35,8 @@ namespace {
 
 constexpr double kGoalSeconds = 2.0;
 constexpr long kGoalPeakKb = 300 * 1024 + 16 * 1024;  // the reader's bound and the process
+// A wrong Adler-32 against a right one, in the same picture.
+constexpr double kGoalAdlerRatio = 1.3;
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -352,6 +354,60 @@ std::string BmpRuns(size_t bytes) {
 }
 
 // Writes a file whose bytes `make` gives.
+// A 9400 x 9400 colour PNG of noise (252 MB of pixels, within the reader's
+// bound), stored by deflate as it is, in image data chunks of 1 MB; with a
+// wrong Adler-32 when `wrongAdler`.
+bool WriteNoisePng(const std::string& path, bool wrongAdler) {
+    constexpr uint32_t kSide = 9400;
+    constexpr size_t kChunk = 1 << 20;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const std::string header = PngHeader(kSide, kSide);
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
+    auto writeChunk = [&](const std::string& data) {
+        const std::string chunk = PngChunk("IDAT", data);
+        ok = ok && std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size();
+    };
+    z_stream z{};
+    ok = ok && deflateInit(&z, 0) == Z_OK;
+    std::string pending;
+    std::vector<unsigned char> row(1 + 3 * kSide);
+    std::vector<unsigned char> out(1 << 20);
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (uint32_t y = 0; y <= kSide && ok; ++y) {
+        const bool last = y == kSide;
+        if (!last) {
+            for (size_t i = 1; i < row.size(); ++i) {
+                state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+                row[i] = static_cast<unsigned char>(state >> 32);
+            }
+        }
+        z.next_in = row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            pending.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        // The Adler-32 stays in the last chunk.
+        while (pending.size() > kChunk + 4) {
+            writeChunk(pending.substr(0, kChunk));
+            pending.erase(0, kChunk);
+        }
+    }
+    deflateEnd(&z);
+    if (wrongAdler && !pending.empty()) {
+        pending.back() = static_cast<char>(pending.back() ^ 0x5A);
+    }
+    writeChunk(pending);
+    const std::string end = PngChunk("IEND", "");
+    ok = ok && std::fwrite(end.data(), 1, end.size(), f) == end.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 std::function<bool(const std::string&)> Bytes(std::function<std::string()> make) {
     return [make](const std::string& path) { return WriteFile(path, make()); };
 }
@@ -391,6 +447,10 @@ const Hostile kFiles[] = {
     {"PNG 2 x 2, 10 million empty IDAT", "idats.png", 4,
      Bytes([] { return PngPadded(PngChunk("IDAT", ""), 10000000); }), true},
     {"PNG 2 x 2, an unused 2 GB chunk", "huge.png", 4, WritePngWithHugeChunk, true},
+    {"PNG 9400 x 9400 noise", "noise.png", 4,
+     [](const std::string& path) { return WriteNoisePng(path, false); }, true},
+    {"PNG 9400 x 9400 noise, wrong Adler-32", "noise-adler.png", 4,
+     [](const std::string& path) { return WriteNoisePng(path, true); }, true},
     {"GIF 3 x 3, 63 MB of clear codes", "clears.gif", 2,
      Bytes([] { return GifClearStorm(63u << 20); })},
     {"GIF 3 x 3, 20 million comments", "comments.gif", 2,
@@ -447,6 +507,8 @@ int main(int argc, char** argv) {
                 "peak KB", "outcome");
     double worst = 0;
     long worstPeak = 0;
+    double noiseRight = 0;
+    double noiseWrong = 0;
     for (size_t i = 0; i < std::size(kFiles); ++i) {
         const Hostile& h = kFiles[i];
         const std::string path = folder + "/" + h.file;
@@ -478,6 +540,11 @@ int main(int argc, char** argv) {
             read = status == 0;
         }
         worst = std::max(worst, best);
+        if (std::strcmp(h.file, "noise.png") == 0) {
+            noiseRight = best;
+        } else if (std::strcmp(h.file, "noise-adler.png") == 0) {
+            noiseWrong = best;
+        }
         worstPeak = std::max(worstPeak, bestPeak);
         std::printf("%-38s %9ju %7.0f ms %7.0f ms %11ld  %s\n", h.name,
                     static_cast<uintmax_t>(std::filesystem::file_size(path) / 1024), best * 1e3,
@@ -490,5 +557,9 @@ int main(int argc, char** argv) {
         "worst processor time %.0f ms (goal: under %.0f ms); worst peak %ld KB (goal: under %ld "
         "KB)\n",
         worst * 1e3, kGoalSeconds * 1e3, worstPeak, kGoalPeakKb);
+    std::printf(
+        "noise PNG with a wrong Adler-32: %.2f x the processor time of the right one (goal: "
+        "at most %.1f)\n",
+        noiseRight > 0 ? noiseWrong / noiseRight : 0.0, kGoalAdlerRatio);
     return 0;
 }

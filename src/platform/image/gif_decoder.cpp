@@ -23,8 +23,11 @@ constexpr uint64_t kCodeMargin = 4096;
 
 // Extensions before the first frame: a comment, the loop count, a graphic
 // control block, some metadata in sub-blocks of 255 bytes. More blocks
-// than this (2 MB of the smallest, 255 MB of the largest) is no picture,
-// only work: each costs giflib a few calls.
+// than this is no picture, only work: each costs giflib a few calls. Each
+// extension's terminator counts as a block, since reading it costs the
+// same call, so an extension counts at least once even without data: at
+// most half a million extensions of one sub-block each (2.5 MB of the
+// smallest), or 255 MB of the largest sub-blocks.
 constexpr int kMaxBlocksBeforeFrame = 1 << 20;
 
 uint64_t FrameDataBound(uint64_t pixels) {

@@ -34,8 +34,13 @@ class ImageInput {
     // Read from the file's position now.
     explicit ImageInput(std::FILE* file);
 
-    // Copies up to `count` bytes; returns how many it copied.
+    // Copies up to `count` bytes; returns how many it copied. A read of no
+    // bytes touches neither `to` nor the input (whose bytes may not be at
+    // hand yet).
     size_t Read(void* to, size_t count) {
+        if (count == 0) {
+            return 0;
+        }
         if (count <= m_end - m_at) {
             std::memcpy(to, m_data + m_at, count);
             m_at += count;

@@ -9,18 +9,23 @@
 // read has its CRC checked, the last one of the image data included. What
 // libpng calls benign errors refuse the file until the last row is being
 // read; from then on only what could change the picture does: a wrong CRC,
-// the image data's last chunk cut short. The zlib stream's tail (its
-// Adler-32, bytes after its end, no end at all) cannot, and is read within
-// a small bound; the chunks after the image data are not read at all. Image
-// data, counted with each chunk's own twelve bytes, is bounded by the rows
-// it must make.
+// the rows cut short. The zlib stream's tail (its Adler-32, bytes after its
+// end, no end at all, the file ending in it or in the CRC after it) cannot,
+// and is read within a small bound; the chunks after the image data are not
+// read at all. Image data, counted with each chunk's own twelve bytes, is
+// bounded by the rows it must make.
 //
-// A wrong Adler-32 shows only as the last row is read, and libpng then
-// gives up on that row; the file is read again with the check left out.
-// Only a stream seen whole, its Adler-32 checked and nothing after its end,
-// is handed on as fit to be copied as it is.
+// libpng gives up on a row when zlib finds a wrong Adler-32 while making it,
+// so the last four bytes of each image data chunk, where a stream's Adler-32
+// lies, go to libpng alone: the last row is made before they are read, and
+// a wrong checksum after it is only a warning. One that zlib still finds in
+// the last row (the stream ends four bytes or more before its chunk does)
+// has the file read again with the check left out. Only a stream seen whole,
+// its Adler-32 checked and nothing after its end, is handed on as fit to be
+// copied as it is.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -49,6 +54,10 @@ constexpr size_t kMaxDataChunks = size_t{1} << 18;
 // Unused chunks before the image data: more than this is no picture, only
 // work (a chunk's header costs a few nanoseconds to pass over).
 constexpr int kMaxUnusedChunks = 1 << 20;
+// libpng's own refill of image data; each chunk's last kCheckBytes come
+// in a read of their own.
+constexpr size_t kDataRead = 8192;
+constexpr size_t kCheckBytes = 4;
 constexpr png_uint_32 kIdat = 0x49444154;  // "IDAT"
 constexpr png_uint_32 kTrns = 0x74524E53;  // "tRNS"
 
@@ -74,24 +83,32 @@ struct PngReader {
     DecodeWork* work = nullptr;  // counts the image data read
     uint64_t dataRows = 0;       // rows with data, over all passes
     uint64_t rowsDone = 0;
-    bool seenData = false;  // the first image data chunk has begun
-    int unusedChunks = 0;   // passed over before it
-    bool inData = false;    // the chunk being read is image data
-    bool lastRow = false;   // reading the last row or past it
-    bool warned = false;    // libpng warned since then
-    bool stopped = false;   // a chunk other than image data came after the rows
+    bool seenData = false;     // the first image data chunk has begun
+    int unusedChunks = 0;      // passed over before it
+    bool inData = false;       // the chunk being read is image data
+    bool lastRow = false;      // reading the last row or past it
+    bool warned = false;       // libpng warned since then
+    bool stopped = false;      // a chunk other than image data came after the rows
+    bool ended = false;        // the input ended after the rows
+    bool checkFailed = false;  // zlib found a wrong Adler-32 while making a row
+    uint64_t dataLeft = 0;     // of the image data chunk being read
     uint64_t tailLeft = kTailBytes;
     int readsAfterRows = 0;
-    bool crcAfterRows = false;       // the one read after the rows was a CRC
+    bool checkAfterRows = false;  // the first read after the rows was its chunk's last four bytes
+    bool crcAfterRows = false;    // the last read after the rows was a CRC
     std::vector<InputChunk> chunks;  // the image data's, as read
     bool chunkUnlisted = false;      // one is missing from `chunks`
     // Every row is in: what libpng reads from here on is the stream's tail.
     bool RowsComplete() const { return dataRows != 0 && rowsDone == dataRows; }
-    // The stream ended with the last row, exactly where its chunk did, and
-    // only that chunk's CRC was read after it.
+    // What follows the rows cannot be read: nothing is missing from them.
+    bool TailCut() const { return RowsComplete() && (stopped || ended); }
+    // After the last row only its chunk's last four bytes, where the
+    // Adler-32 lies, and that chunk's CRC were read, without a warning.
+    // Whether the stream ended in those four bytes is known only by what
+    // follows them (DecodeOnce looks).
     bool StreamWhole() const {
-        return RowsComplete() && !warned && !stopped && readsAfterRows == 1 && crcAfterRows &&
-               !chunkUnlisted;
+        return RowsComplete() && !warned && !stopped && !ended && readsAfterRows == 2 &&
+               checkAfterRows && crcAfterRows && !chunkUnlisted;
     }
 };
 
@@ -112,16 +129,27 @@ bool Unused(const uint8_t* header) {
     return true;
 }
 
+// Sets how much libpng reads of an image data chunk with `left` bytes to go:
+// its last four bytes alone.
+void PlanDataRead(png_structp png, uint64_t left) {
+    const uint64_t next =
+        left > kCheckBytes ? std::min<uint64_t>(left - kCheckBytes, kDataRead) : kCheckBytes;
+    png_set_compression_buffer_size(png, static_cast<size_t>(next));
+}
+
 // libpng reads each chunk header alone, in eight bytes. Before the image
 // data, unused chunks are passed over here; image data chunks are noted
 // and counted; after the rows, any other chunk ends the reading.
 void ReadChunkHeader(png_structp png, PngReader& reader, png_bytep to, size_t count) {
     for (;;) {
         if (count != 8 || reader.input->Read(to, 8) != 8) {
+            reader.ended = reader.RowsComplete();
             png_error(png, "truncated");
         }
         if (Big32(to + 4) == kIdat) {
             reader.inData = reader.seenData = true;
+            reader.dataLeft = Big32(to);
+            PlanDataRead(png, reader.dataLeft);
             if (!reader.RowsComplete() && !reader.work->Spend(kChunkOverhead)) {
                 png_error(png, "more image data than rows");
             }
@@ -163,7 +191,10 @@ void ReadFromInput(png_structp png, png_bytep to, size_t count) {
             png_error(png, "image data runs on past the rows");
         }
         reader->tailLeft -= count;
-        ++reader->readsAfterRows;
+        if (reader->readsAfterRows++ == 0) {
+            reader->checkAfterRows = reader->inData && where == PNG_IO_CHUNK_DATA &&
+                                     count == kCheckBytes && count == reader->dataLeft;
+        }
         reader->crcAfterRows = where == PNG_IO_CHUNK_CRC;
     }
     if (where == PNG_IO_CHUNK_HDR) {
@@ -171,13 +202,18 @@ void ReadFromInput(png_structp png, png_bytep to, size_t count) {
         return;
     }
     if (reader->input->Read(to, count) != count) {
+        reader->ended = reader->RowsComplete();
         png_error(png, "truncated");
     }
     if (!reader->inData) {
         return;
     }
-    if (where == PNG_IO_CHUNK_DATA && !reader->RowsComplete() && !reader->work->Spend(count)) {
-        png_error(png, "more image data than rows");
+    if (where == PNG_IO_CHUNK_DATA) {
+        if (!reader->RowsComplete() && !reader->work->Spend(count)) {
+            png_error(png, "more image data than rows");
+        }
+        reader->dataLeft -= std::min<uint64_t>(count, reader->dataLeft);
+        PlanDataRead(png, reader->dataLeft);
     }
     if (where == PNG_IO_CHUNK_CRC && count == 4 && !reader->chunks.empty()) {
         reader->chunks.back().crc = Big32(to);
@@ -249,7 +285,12 @@ void CountedFree(png_structp png, png_voidp pointer) {
     std::free(block);
 }
 
-[[noreturn]] void JumpOnError(png_structp png, png_const_charp) {
+[[noreturn]] void JumpOnError(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+    // zlib's words for a wrong Adler-32.
+    if (std::strstr(message, "incorrect data check")) {
+        reader->checkFailed = true;
+    }
     png_longjmp(png, 1);
 }
 
@@ -363,12 +404,12 @@ void StoreInterlaced(const PngPlan& plan, Image& out, png_bytep* rowPointers) {
 // interlaced picture, all at once through `rowPointers`, since each pass
 // fills in rows that earlier passes began. libpng finishes the stream
 // inside the call that reads the last row; when it is stopped there at the
-// chunk after the image data, that row is in all the same and only its
-// storing is left.
+// chunk after the image data or at the input's end, that row is in all the
+// same and only its storing is left.
 bool ReadRows(png_structp png, const PngReader& reader, const PngPlan& plan, Image& out,
               uint8_t* rows, png_bytep* rowPointers) {
     if (setjmp(png_jmpbuf(png))) {
-        if (!reader.RowsComplete() || !reader.stopped) {
+        if (!reader.TailCut()) {
             return false;
         }
         if (plan.interlaced) {
@@ -487,7 +528,15 @@ bool MakeRowBuffers(const PngPlan& plan, Image& out, DecodeMemory& memory,
     }
 }
 
-enum class Outcome { kRead, kRefused, kRefusedInLastRow };
+enum class Outcome { kRead, kRefused, kCheckFailedInLastRow };
+
+// Whether the chunk after those read is image data too. The stream may then
+// go on in it past the four bytes taken for its Adler-32 (a checksum split
+// between chunks), which cannot be told from more data after its end.
+bool ImageDataFollows(ImageInput& input) {
+    uint8_t header[8];
+    return input.Read(header, sizeof header) == sizeof header && Big32(header + 4) == kIdat;
+}
 
 Outcome DecodeOnce(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& work,
                    bool checkAdler, std::vector<InputChunk>* wholeStream) {
@@ -540,10 +589,11 @@ Outcome DecodeOnce(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWo
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         out.Clear();
-        return reader.lastRow && !reader.RowsComplete() ? Outcome::kRefusedInLastRow
-                                                        : Outcome::kRefused;
+        return reader.checkFailed && reader.lastRow && !reader.RowsComplete()
+                   ? Outcome::kCheckFailedInLastRow
+                   : Outcome::kRefused;
     }
-    if (wholeStream && checkAdler && reader.StreamWhole()) {
+    if (wholeStream && checkAdler && reader.StreamWhole() && !ImageDataFollows(input)) {
         *wholeStream = std::move(reader.chunks);
     }
     return Outcome::kRead;
@@ -558,10 +608,11 @@ bool DecodePng(ImageInput& input, Image& out, DecodeMemory& memory, DecodeWork& 
     }
     const uint64_t inUse = memory.InUse();
     const Outcome first = DecodeOnce(input, out, memory, work, true, wholeStream);
-    if (first != Outcome::kRefusedInLastRow || !input.Rewind()) {
+    if (first != Outcome::kCheckFailedInLastRow || !input.Rewind()) {
         return first == Outcome::kRead;
     }
-    // Perhaps only the Adler-32 was wrong: read again without it.
+    // Only the Adler-32 was wrong, found before the last row was made: read
+    // again without it.
     memory.Give(memory.InUse() - inUse);
     work = DecodeWork();
     return DecodeOnce(input, out, memory, work, false, nullptr) == Outcome::kRead;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -41,6 +43,32 @@ Outcome DecodeCounted(const std::string& bytes, int format) {
     o.workLimit = work.Limit();
     return o;
 }
+
+// The same read from a pipe, which cannot go back to the start: a file
+// that needs a second pass is refused there. The bytes must fit in the
+// pipe's buffer.
+Outcome DecodeFromPipe(const std::string& bytes, int format) {
+    Outcome o;
+    int ends[2];
+    if (pipe(ends) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return o;
+    }
+    const bool written =
+        write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(ends[1]);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(ends[0], "rb"), std::fclose);
+    if (!written || !file) {
+        ADD_FAILURE() << "cannot fill the pipe";
+        return o;
+    }
+    platform::ImageInput input(file.get());
+    platform::DecodeMemory memory;
+    platform::DecodeWork work;
+    o.read = platform::DecodeImage(input, format, o.image, memory, work);
+    return o;
+}
+constexpr size_t kPipeBytes = 60000;
 
 void ExpectSamePicture(const CxImage& got, const CxImage& want) {
     ASSERT_EQ(ImagePixelWidth(got), ImagePixelWidth(want));
@@ -179,12 +207,25 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
          },
          true},
         {"no IEND", [](const std::string& png) { return WithoutChunk(png, "IEND"); }, true},
-        {"the image data's last CRC missing",
+        // The file ending after the rows, as a copy cut short does.
+        {"the file ending in the image data's last CRC",
          [](const std::string& png) {
              const std::string cut = WithoutChunk(png, "IEND");
              return cut.substr(0, cut.size() - 4);
          },
-         false},
+         true},
+        {"the file ending inside the Adler-32",
+         [](const std::string& png) {
+             const std::string cut = WithoutChunk(png, "IEND");
+             return cut.substr(0, cut.size() - 4 - 2);
+         },
+         true},
+        {"the file ending right after the last deflate byte",
+         [](const std::string& png) {
+             const std::string cut = WithoutChunk(png, "IEND");
+             return cut.substr(0, cut.size() - 4 - 4);
+         },
+         true},
         {"16 zero bytes after the stream's end, in its chunk",
          [](const std::string& png) {
              return WithImageData(png, ImageData(png) + std::string(16, '\0'));
@@ -242,8 +283,69 @@ TEST(PngLeniency, AWholePictureIsReadWhateverFollowsItsRows) {
             } else {
                 EXPECT_FALSE(ImageHasPixels(damaged.image));
             }
+            // Each in one pass over the file, a wrong Adler-32 too.
+            const std::string bytes = d.apply(png);
+            if (bytes.size() <= kPipeBytes) {
+                EXPECT_EQ(DecodeFromPipe(bytes, platform::kImagePng).read, d.read);
+            }
         }
         first = false;
+    }
+}
+
+// A file cut short in its last row is refused, in one pass; a wrong Adler-32
+// is a warning wherever the rows end. Only a stream that ends four bytes or
+// more before its chunk does and has a wrong Adler-32 is read twice (zlib
+// finds the checksum while the last row is made, and libpng then drops the
+// row): the second pass, without the check, reads it.
+TEST(PngLeniency, TheLastRowAndTheAdler32) {
+    // Noise, which deflate stores as it is: a cut in the stream is a cut in
+    // the rows.
+    PngSpec noise;
+    noise.width = 300, noise.height = 40, noise.colorType = PNG_COLOR_TYPE_RGB;
+    uint32_t seed = 12345;
+    for (int y = 0; y < noise.height; ++y) {
+        std::string row;
+        for (int x = 0; x < 3 * noise.width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            row += static_cast<char>(seed >> 24);
+        }
+        noise.rows.push_back(row);
+    }
+    const std::string png = Png(noise);
+    const Outcome whole = DecodeCounted(png, platform::kImagePng);
+    ASSERT_TRUE(whole.read);
+    const std::string stream = ImageData(png);
+    std::string wrongAdler = stream;
+    wrongAdler.back() = static_cast<char>(wrongAdler.back() ^ 0x5A);
+    const std::string noEnd = WithoutChunk(png, "IEND");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool read;
+        bool onePass;
+    } const cases[] = {
+        {"a wrong Adler-32", WithImageData(png, wrongAdler), true, true},
+        {"a wrong Adler-32 in a chunk of its own",
+         WithImageDataIn(
+             png, {stream.substr(0, stream.size() - 4), wrongAdler.substr(stream.size() - 4)}),
+         true, true},
+        {"a wrong Adler-32 and 16 bytes after it, in its chunk",
+         WithImageData(png, wrongAdler + std::string(16, '\0')), true, false},
+        {"the file cut 100 bytes into the last row", noEnd.substr(0, noEnd.size() - 8 - 801), false,
+         true},
+        {"the file cut a byte before the end of the rows", noEnd.substr(0, noEnd.size() - 8 - 1),
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = DecodeCounted(c.bytes, platform::kImagePng);
+        ASSERT_EQ(o.read, c.read);
+        if (c.read) {
+            ExpectSamePicture(o.image, whole.image);
+        }
+        ASSERT_LE(c.bytes.size(), kPipeBytes);
+        EXPECT_EQ(DecodeFromPipe(c.bytes, platform::kImagePng).read, c.read && c.onePass);
     }
 }
 
@@ -595,7 +697,9 @@ TEST(DecodeBounds, BlocksAndChunksBeforeThePictureAreBounded) {
         bool read;
     } const cases[] = {
         {"a GIF after 1000 comments", withComments(1000), platform::kImageGif, true},
-        {"a GIF after 600000 comments", withComments(600000), platform::kImageGif, false},
+        // A million blocks: each comment's byte and its terminator.
+        {"a GIF after 524287 comments", withComments(524287), platform::kImageGif, true},
+        {"a GIF after 524288 comments", withComments(524288), platform::kImageGif, false},
         {"a PNG after 1000 small tEXt", withChunks({"tEXt", std::string("a\0b", 3)}, 1000),
          platform::kImagePng, true},
         {"a PNG after 1100000 empty private chunks", withChunks({"prVt", ""}, 1100000),

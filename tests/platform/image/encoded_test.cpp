@@ -257,9 +257,11 @@ TEST(EncodedPicture, OnlyPngRowsAPageTakesAsTheyAreAreKept) {
 }
 
 // A PNG's rows go to a page as they are only when their zlib stream was
-// read whole and checked. A wrong Adler-32, or bytes after the stream's end
-// in its chunk, leave the picture read as it is, and the page compresses its
-// pixels afresh, into a stream whose checksum holds.
+// read whole and checked. A wrong or missing Adler-32, or bytes after the
+// stream's end in its chunk, leave the picture read as it is, and the page
+// compresses its pixels afresh, into a stream whose checksum holds. So does
+// more image data after the stream's chunk: the reader cannot tell it from
+// the rest of an Adler-32 that runs on into the next chunk.
 TEST(EncodedPicture, OnlyACheckedStreamOfRowsIsKept) {
     PngSpec desc;
     desc.width = 3, desc.height = 2, desc.colorType = PNG_COLOR_TYPE_RGB;
@@ -279,8 +281,16 @@ TEST(EncodedPicture, OnlyACheckedStreamOfRowsIsKept) {
         {"as written", png, true},
         {"in two chunks", WithImageDataIn(png, {stream.substr(0, 5), stream.substr(5)}), true},
         {"a zlib stream after it, in a chunk of its own",
-         WithImageDataIn(png, {stream, Deflate("more rows")}), true},
+         WithImageDataIn(png, {stream, Deflate("more rows")}), false},
+        {"the Adler-32 in two chunks",
+         WithImageDataIn(png,
+                         {stream.substr(0, stream.size() - 2), stream.substr(stream.size() - 2)}),
+         false},
         {"a wrong Adler-32", WithImageData(png, wrongAdler), false},
+        {"the Adler-32 missing", WithImageData(png, stream.substr(0, stream.size() - 4)), false},
+        // The image data's chunk its last, without its CRC or what follows.
+        {"the file ending before the Adler-32",
+         WithImageData(png, stream).substr(0, png.size() - 12 - 4 - 4), false},
         {"16 zero bytes after the stream's end", WithImageData(png, stream + std::string(16, '\0')),
          false},
         {"a zlib stream after its end", WithImageData(png, stream + Deflate("more rows")), false},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <memory>
 
 #include "decode_helpers.h"
 #include "platform/image/image_resources.h"
@@ -143,4 +145,25 @@ TEST(ReadImageResource, FindsByNameAndType) {
     EXPECT_FALSE(ReadImageResource(image, L"IDP_BROKEN", L"PNG", 4));
     EXPECT_EQ(ImagePixelWidth(image), 2);
     platform::SetImageResourceSource(nullptr);
+}
+
+// A read of no bytes touches neither its target nor the input, also before
+// any byte is at hand: a file not yet read, an empty block.
+TEST(ImageInput, AReadOfNoBytesTouchesNothing) {
+    testing_support::TempFolder folder;
+    folder.WriteBytes("bytes", "abc");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::fopen(folder.NativePath("bytes").c_str(), "rb"), std::fclose);
+    ASSERT_TRUE(file);
+    platform::ImageInput input(file.get());
+    EXPECT_EQ(input.Read(nullptr, 0), 0u);
+    char got[3] = {};
+    ASSERT_EQ(input.Read(got, 3), 3u);
+    EXPECT_EQ(std::string(got, 3), "abc");
+    EXPECT_EQ(input.Read(nullptr, 0), 0u);
+    EXPECT_EQ(input.Position(), 3u);
+
+    platform::ImageInput empty{std::span<const uint8_t>()};
+    EXPECT_EQ(empty.Read(nullptr, 0), 0u);
+    EXPECT_EQ(empty.Read(got, 1), 0u);
 }
