@@ -250,9 +250,10 @@ void CoverPrinter::OnPrint() {
             success = printer->EndPage() > 0 && success;
         }
     }
+    // The picture on the page, by its path as a batch's pictures are.
     std::vector<std::wstring> pictures;
-    if (const std::wstring name = m_source.CoverFileName(); !name.empty())
-        pictures.push_back(name);
+    if (!CoverImagePath.empty())
+        pictures.push_back(CoverImagePath);
     EndJob(*printer, success, pictures);
 }
 

@@ -163,6 +163,7 @@ class PrintingTest : public ::testing::Test {
         OptDrawborder = 0;
         OptNrCoversPrinted = 0;
         SecondTemplateIndex = 0;
+        CoverImagePath.clear();
         printer.m_printHooks = &hooks;
         AnswerPrintDialog(false);
     }

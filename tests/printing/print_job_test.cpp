@@ -5,15 +5,20 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/print/print_test_support.h"
+#include "config/language_table.h"
+#include "controls/message_box.h"
 #include "image_fixtures.h"
 #include "platform/text/codecs.h"
+#include "platform/ui/offscreen_host.h"
 #include "print_fixture.h"
 #include "templates/disc_tray.h"
 #include "templates/template_file.h"
 #include "tests/platform/files/temp_folder.h"
+#include "tests/support/closed_port.h"
 
 namespace print_test {
 namespace {
@@ -323,7 +328,8 @@ TEST_F(PrintJobTest, AJobThatDoesNotReachThePrinterIsToldAndNotCounted) {
     testing_support::TempFolder folder;
     folder.WriteBytes("album-front.jpg",
                       image_fixtures::Jpeg(300, 300, 3, NoiseSamples(300 * 300 * 3)));
-    ASSERT_TRUE(ReadImageFile(CoverImage, folder.Path("album-front.jpg"), 3));
+    CoverImagePath = folder.Path("album-front.jpg");
+    ASSERT_TRUE(ReadImageFile(CoverImage, CoverImagePath, 3));
     TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
     struct Case {
         const char* what;
@@ -354,7 +360,7 @@ TEST_F(PrintJobTest, AJobThatDoesNotReachThePrinterIsToldAndNotCounted) {
         }
         EXPECT_EQ(JobCount(queue), 0);
         ASSERT_EQ(hooks.jobFailures.size(), 1u);
-        EXPECT_EQ(hooks.jobFailures[0].paths, std::vector<std::wstring>{L"album-front.jpg"});
+        EXPECT_EQ(hooks.jobFailures[0].paths, std::vector<std::wstring>{CoverImagePath});
         EXPECT_EQ(hooks.jobFailures[0].reason.rfind(platform::FromUtf8(c.reason), 0), 0u)
             << platform::ToUtf8(hooks.jobFailures[0].reason);
         EXPECT_EQ(OptNrCoversPrinted, 0);
@@ -368,6 +374,43 @@ TEST_F(PrintJobTest, AJobThatDoesNotReachThePrinterIsToldAndNotCounted) {
     ASSERT_GT(LastJob(queue), 0);
     EXPECT_TRUE(hooks.jobFailures.empty());
     EXPECT_EQ(OptNrCoversPrinted, 1);
+}
+
+TEST_F(PrintJobTest, TheBoxOfAJobThatCannotBeSentNamesThePictureAndTheServer) {
+    platform::OffscreenHost host{{1280, 1024}, 96};
+    printer.m_printHooks = nullptr;  // the program's own box
+    testing_support::TempFolder folder;
+    folder.WriteBytes("big.jpg", image_fixtures::Jpeg(64, 64, 3, NoiseSamples(64 * 64 * 3)));
+    CoverImagePath = folder.Path("big.jpg");
+    window.m_coverFileName = L"big.jpg";
+    ASSERT_TRUE(ReadImageFile(CoverImage, CoverImagePath, 3));
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+    const std::string queue = AddQueue("Unreachable", "plain.ppd");
+    UseQueue(queue);
+
+    // The server goes away once the job has begun, for every thread.
+    const std::string gone = "127.0.0.1:" + std::to_string(test_support::ClosedPort());
+    printer.m_showPrinting = [&gone](bool printing) {
+        if (printing) {
+            setenv("CUPS_SERVER", gone.c_str(), 1);
+            cupsSetServer(gone.c_str());
+        }
+    };
+    std::vector<std::pair<std::wstring, std::wstring>> boxes;
+    host.ScriptModal([&](platform::Window& box) {
+        auto& shown = static_cast<CModernUIMessageBox&>(box);
+        boxes.emplace_back(shown.m_title, shown.m_message);
+        host.Key(box, platform::kKeyReturn);
+    });
+    printer.OnPrint();
+    ASSERT_TRUE(UsePrivateCupsd());
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, GetText(kUnprintedPicturesText));
+    EXPECT_EQ(boxes[0].second,
+              L"big.jpg\ncannot reach the print server at " + platform::FromUtf8(gone));
+    EXPECT_EQ(JobCount(queue), 0);
+    EXPECT_EQ(OptNrCoversPrinted, 0);
 }
 
 TEST_F(PrintJobTest, MasksTheJobName) {

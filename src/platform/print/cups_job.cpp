@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -19,23 +21,38 @@ int SubmitPdfJob(const std::string& printer, const std::string& title, std::FILE
         return 0;
     }
 
+    // A connection of the job's own: when the server cannot be reached,
+    // CUPS's default connection leaves only a stale errno text behind.
+    const std::unique_ptr<http_t, void (*)(http_t*)> connection(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
+                     nullptr),
+        httpClose);
+    http_t* http = connection.get();
+    if (!http) {
+        std::string server = cupsServer();
+        if (!server.starts_with('/'))  // not a local socket
+            server += ":" + std::to_string(ippPort());
+        if (error)
+            *error = "cannot reach the print server at " + server;
+        return 0;
+    }
     cups_option_t* cupsOptions = nullptr;
     int count = 0;
     for (const auto& [name, value] : options)
         count = cupsAddOption(name.c_str(), value.c_str(), count, &cupsOptions);
-    int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), count, cupsOptions);
+    int job = cupsCreateJob(http, printer.c_str(), title.c_str(), count, cupsOptions);
     if (job <= 0) {
         cupsFreeOptions(count, cupsOptions);
         return fail("cannot create the print job on " + printer);
     }
 
     bool sent = false;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF,
-                          1) == HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http, printer.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+        HTTP_STATUS_CONTINUE) {
         std::vector<char> buffer(1 << 16);
         sent = true;
         while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pdf)) {
-            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer.data(), n) != HTTP_STATUS_CONTINUE) {
+            if (cupsWriteRequestData(http, buffer.data(), n) != HTTP_STATUS_CONTINUE) {
                 sent = false;
                 break;
             }
@@ -43,13 +60,13 @@ int SubmitPdfJob(const std::string& printer, const std::string& title, std::FILE
         if (std::ferror(pdf))
             sent = false;
         // Finishing is needed in any case to read the server's answer.
-        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str()) != IPP_STATUS_OK)
+        if (cupsFinishDocument(http, printer.c_str()) != IPP_STATUS_OK)
             sent = false;
     }
     cupsFreeOptions(count, cupsOptions);
     if (!sent) {
         std::string message = cupsLastErrorString();
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 1);
+        cupsCancelJob2(http, printer.c_str(), job, 1);
         if (error)
             *error = "cannot send the print job to " + printer + ": " + message;
         return 0;

@@ -56,6 +56,7 @@ bool IsFolderOwnedBy(const std::string& path, uid_t uid) {
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGXFSZ, SIG_DFL);
         execve(program, argv, envp);
         code = errno;
     }
@@ -185,12 +186,21 @@ std::optional<pid_t> StartProgram(const std::string& program,
     }
     sigset_t none;
     sigemptyset(&none);
+    // An ignored SIGXFSZ would pass on through exec: the program starts
+    // with the default action, as if started from a shell.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
     int code = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     if (code == 0) {
         code = posix_spawnattr_setsigmask(&attributes, &none);
     }
     if (code == 0) {
-        code = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+        code = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    }
+    if (code == 0) {
+        code = posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     pid_t pid = 0;
     if (code == 0) {

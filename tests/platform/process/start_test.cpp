@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +68,24 @@ TEST_F(StartTest, AMissingProgramOrFolderIsReported) {
     EXPECT_FALSE(platform::StartProgram((dir_ / "none").string(), {}, dir_, nullptr, &error));
     EXPECT_NE(error.find((dir_ / "none").string()), std::string::npos);
     EXPECT_FALSE(platform::StartProgram("/bin/sh", {}, (dir_ / "none").string(), nullptr, &error));
+}
+
+TEST_F(StartTest, TheProgramStartsWithSigxfszsDefaultAction) {
+    // Ignored here, so that writes past a file-size limit fail instead.
+    void (*before)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const platform::UserIdentity nobody{65534, 65534, {65534}, {"HOME=/"}};
+    const platform::UserIdentity* const users[] = {&nobody, nullptr};
+    for (const platform::UserIdentity* user : users) {
+        if (user && geteuid() != 0)
+            continue;  // starting as another user needs root
+        SCOPED_TRACE(user ? "as another user" : "as we run");
+        fs::remove(dir_ / "out");
+        const std::string out = Run("grep '^SigIgn:' /proc/$$/status > out", {}, user);
+        ASSERT_EQ(out.rfind("SigIgn:", 0), 0u) << out;
+        const unsigned long long ignored = std::stoull(out.substr(7), nullptr, 16);
+        EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << out;
+    }
+    std::signal(SIGXFSZ, before);
 }
 
 TEST_F(StartTest, RunsAsAnotherUser) {
