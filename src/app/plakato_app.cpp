@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "controls/message_box.h"
 #include "controls/scale.h"
+#include "platform/files/test_stop.h"
 #include "platform/text/codecs.h"
 #include "platform/ui/host.h"
 #include "platform/ui/loop.h"
@@ -49,6 +50,35 @@ void TellOnStandardError(const std::pair<std::wstring, std::wstring>& texts) {
     std::fflush(stderr);
 }
 
+// A box that a termination signal keeps from showing, however late in its
+// building it comes, or ends before its next pass. Test builds can raise
+// the signal at each named step.
+class BoxUntilSignal : public CModernUIMessageBox {
+  public:
+    bool OnInitDialog() override {
+        StopHereForTest("box-created");
+        const bool focusFirst = CModernUIMessageBox::OnInitDialog();
+        StopHereForTest("box-laid-out");
+        return focusFirst;
+    }
+    bool ContinueModal() override {
+        if (asked_ < 2) {
+            StopHereForTest(asked_ == 0 ? "box-showing" : "box-shown");
+            ++asked_;
+        }
+        if (EndedBySignal()) {
+            m_endedBySignal = true;
+            return false;
+        }
+        return CModernUIMessageBox::ContinueModal();
+    }
+
+    bool m_endedBySignal = false;
+
+  private:
+    int asked_ = 0;
+};
+
 // Once a signal asked the program to end, nobody may be there to answer a
 // box (a service manager, a session that logs out): what it would say goes
 // to standard error instead.
@@ -60,9 +90,14 @@ void ShowBox(const std::pair<std::wstring, std::wstring>& texts) {
         TellOnStandardError(texts);
         return;
     }
-    CModernUIMessageBox box;
+    BoxUntilSignal box;
     box.SetTexts(texts.first.c_str(), texts.second.c_str());
+    StopHereForTest("box-made");
     box.DoModal();
+    // Nobody answered it: what it said may not have been seen.
+    if (box.m_endedBySignal) {
+        TellOnStandardError(texts);
+    }
 }
 
 // GTK's own dialogs (file chooser, print dialog) end as with their Cancel.

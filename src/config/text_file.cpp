@@ -79,9 +79,13 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 std::wstring DecodeTextFile(std::string_view bytes, bool* whole) {
     std::wstring text;
     bool all = true;
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-        all = bytes.size() % 2 == 0;
-        all = AppendLines(platform::DecodeUtf16Le(bytes.substr(2)), false, text) && all;
+    const bool utf16Mark = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    if (utf16Mark || LooksLikeUtf16Le(bytes)) {
+        // A lone surrogate stands for units that are no UTF-16.
+        const std::string_view units = utf16Mark ? bytes.substr(2) : bytes;
+        bool valid = true;
+        const std::wstring decoded = platform::DecodeUtf16Le(units, &valid);
+        all = AppendLines(decoded, false, text) && valid && units.size() % 2 == 0;
     } else if (bytes.starts_with(kUtf8Mark)) {
         const std::string_view rest = bytes.substr(kUtf8Mark.size());
         const std::wstring decoded = platform::FromUtf8(rest);
@@ -90,8 +94,6 @@ std::wstring DecodeTextFile(std::string_view bytes, bool* whole) {
         all = decoded.find(L'\xFFFD') == std::wstring::npos ||
               rest.find(kReplacementUtf8) != std::string_view::npos;
         all = AppendLines(decoded, false, text) && all;
-    } else if (LooksLikeUtf16Le(bytes)) {
-        all = AppendLines(platform::DecodeUtf16Le(bytes), false, text);
     } else {
         // Ctrl+Z ends an 8-bit text file; more of them, and nothing else,
         // may follow.

@@ -44,6 +44,10 @@ void CModernUICheckBox::Click() {
     HoverButton::Click();
 }
 
+bool CModernUICheckBox::OnKeyDown(const platform::KeyEvent& e) {
+    return IsRepeatedClickKey(e) || HoverButton::OnKeyDown(e);
+}
+
 void CModernUICheckBox::DrawItem(const platform::DrawItemInfo& info) {
     int w = info.rect.width();
     int h = info.rect.height();

@@ -29,6 +29,8 @@ class CModernUICheckBox : public HoverButton {
     // Space and Enter have no press: their click flips the state, so that
     // the box can be used without a mouse.
     void Click() override;
+    // A held Space or Enter flips it once.
+    bool OnKeyDown(const platform::KeyEvent& e) override;
     void DrawItem(const platform::DrawItemInfo& info) override;
 
     bool m_checked = false;

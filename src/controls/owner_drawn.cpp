@@ -44,6 +44,11 @@ void HoverButton::OnCaptureLost() {
     ButtonWindow::OnCaptureLost();
 }
 
+bool IsRepeatedClickKey(const platform::KeyEvent& e) {
+    return e.repeat && (e.key == platform::kKeySpace || e.key == platform::kKeyReturn ||
+                        e.key == platform::kKeyKeypadEnter);
+}
+
 bool LoadResourceImage(CxImage& image, const wchar_t* name) {
     if (!name) {
         return false;

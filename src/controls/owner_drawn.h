@@ -31,6 +31,10 @@ class HoverButton : public platform::ButtonWindow {
     bool m_tracking = false;
 };
 
+// A repeat of Space or Enter from a key held down. A control whose click
+// flips or chooses a state takes only the first press of a key.
+bool IsRepeatedClickKey(const platform::KeyEvent& e);
+
 // Names beginning exactly "IDP" load the "PNG" resource, "IDJ" the "JPG"
 // one; any other name (null included) loads nothing and leaves the picture.
 bool LoadResourceImage(CxImage& image, const wchar_t* name);

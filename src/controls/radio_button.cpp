@@ -12,6 +12,10 @@ CModernUIRadioButton::CModernUIRadioButton() : m_fontSize(ScaledFontSize(120)) {
     m_font = platform::Font::FromPointSize(m_fontSize, m_fontName);
 }
 
+bool CModernUIRadioButton::OnKeyDown(const platform::KeyEvent& e) {
+    return IsRepeatedClickKey(e) || HoverButton::OnKeyDown(e);
+}
+
 void CModernUIRadioButton::DrawItem(const platform::DrawItemInfo& info) {
     int w = info.rect.width();
     int h = info.rect.height();

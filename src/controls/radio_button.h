@@ -18,6 +18,8 @@ class CModernUIRadioButton : public HoverButton, public platform::RadioMember {
     bool IsRadioChecked() const override { return m_selected; }
     // The owner moves the dot when it hears the click.
     void ClickRadio() override { Click(); }
+    // A held Space or Enter clicks it once.
+    bool OnKeyDown(const platform::KeyEvent& e) override;
 
     COLORREF m_textColor = palette::kDimText;
     bool m_selected = false;

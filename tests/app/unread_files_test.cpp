@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "app/plakato_app.h"
 #include "app/startup.h"
@@ -26,6 +27,22 @@ std::string Utf16(const std::wstring& text) {
     for (wchar_t c : text) {
         bytes += static_cast<char>(c & 0xFF);
         bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+// The UTF-16 mark and `size` bytes of noise, the same at every run: lone
+// surrogates among them, but no NUL unit, which would end the text early.
+std::string Utf16MarkAndNoise(size_t size) {
+    std::mt19937 random(1);
+    std::string bytes = "\xFF\xFE";
+    for (size_t i = 0; i < size; i += 2) {
+        unsigned unit = 0;
+        while (unit == 0) {
+            unit = random() & 0xFFFF;
+        }
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
     }
     return bytes;
 }
@@ -76,6 +93,7 @@ TEST_F(UnreadFilesTest, SettingsThatCannotBeReadWholeAreKept) {
         {"text after Ctrl+Z", "[Options]\r\nLanguage = 0\r\n\x1A[Paths]\r\nLastUsed = \"/x\"\r\n"},
         {"text after a NUL", "[Options]\r\nLanguage = 0\r\n\0[Paths]\r\n"s},
         {"UTF-8 that is not", "\xEF\xBB\xBF[Options]\r\nName = \"\xC3\x28\"\r\n"},
+        {"UTF-16 that is not", Utf16MarkAndNoise(64 << 10)},
         {"a FIFO", ""},
     };
     folder_.WriteBytes("Defaults.dat", kDefaults);

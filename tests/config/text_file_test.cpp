@@ -138,8 +138,18 @@ TEST(ReadWholeTextFile, TellsWhatCameInWhole) {
          "\xFF\xFE"
          "a\0b"s,
          TextFileRead::NotWhole, L"a\r\n"},
+        {"UTF-16, a lone surrogate",
+         "\xFF\xFE"
+         "a\0\x00\xDC\r\0\n\0"s,
+         TextFileRead::NotWhole, L"a\ufffd\r\n"},
+        {"UTF-16, a replacement character of its own",
+         "\xFF\xFE"
+         "a\0\xFD\xFF\r\0\n\0"s,
+         TextFileRead::Whole, L"a\ufffd\r\n"},
         {"UTF-16 without the mark", "[\0a\0]\0\r\0\n\0\xFC\0"s, TextFileRead::Whole,
          L"[a]\r\n\u00fc\r\n"},
+        {"UTF-16 without the mark, a lone surrogate", "[\0a\0]\0\r\0\n\0\x3D\xD8"s,
+         TextFileRead::NotWhole, L"[a]\r\n\ufffd\r\n"},
         {"UTF-8 with the mark", "\xEF\xBB\xBFM\xC3\xBCsik\r\n", TextFileRead::Whole,
          L"M\u00fcsik\r\n"},
         {"UTF-8 with the mark, broken", "\xEF\xBB\xBFM\xC3sik\r\n", TextFileRead::NotWhole,

@@ -155,7 +155,10 @@ TEST_F(CheckBoxTest, EveryPressFlipsItOnlyAReleaseInsideTellsTheOwner) {
     }
 }
 
-TEST_F(CheckBoxTest, EnterOnTheFocusedBoxInADialogFlipsIt) {
+// Enter or Space on the focused box in a dialog flips it once per press: a
+// key held down repeats its press until it is released, and those repeats
+// change nothing.
+TEST_F(CheckBoxTest, EachPressOfEnterOrSpaceInADialogFlipsItOnce) {
     const platform::DialogTemplate dialogTemplate{
         .id = 901,
         .cx = 200,
@@ -177,15 +180,50 @@ TEST_F(CheckBoxTest, EnterOnTheFocusedBoxInADialogFlipsIt) {
             }
             platform::Dialog::OnCommand(id, code, from);
         }
-    } dialog(dialogTemplate);
-    host.ScriptModal([&](platform::Window& w) {
-        ASSERT_TRUE(dialog.option.HasFocus());
-        host.Key(w, platform::kKeyReturn);
-        host.Key(w, platform::kKeyReturn);
-        dialog.EndDialog(5);
-    });
-    EXPECT_EQ(dialog.DoModal(), 5);
-    EXPECT_EQ(dialog.seen, (std::vector<bool>{true, false}));
+    };
+    using Host = platform::OffscreenHost;
+    const auto held = [](unsigned key, wchar_t ch) {
+        return [key, ch](Host& host, platform::Window& w) {
+            for (int press = 0; press < 5; ++press) {
+                host.KeyDown(w, key, 0, ch);
+            }
+            host.KeyUp(key);
+        };
+    };
+    const auto twice = [](unsigned key, wchar_t ch) {
+        return [key, ch](Host& host, platform::Window& w) {
+            host.Key(w, key, 0, ch);
+            host.Key(w, key, 0, ch);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Host&, platform::Window&)> keys;
+        std::vector<bool> seen;
+    };
+    const Case cases[] = {
+        {"Enter twice", twice(platform::kKeyReturn, 0), {true, false}},
+        {"Space twice", twice(platform::kKeySpace, L' '), {true, false}},
+        {"Enter held", held(platform::kKeyReturn, 0), {true}},
+        {"Space held", held(platform::kKeySpace, L' '), {true}},
+        {"Enter held, then pressed again",
+         [&](Host& host, platform::Window& w) {
+             held(platform::kKeyReturn, 0)(host, w);
+             host.Key(w, platform::kKeyReturn);
+         },
+         {true, false}},
+    };
+    for (const Case& c : cases) {
+        Dialog dialog(dialogTemplate);
+        host.ScriptModal([&](platform::Window& w) {
+            ASSERT_TRUE(dialog.option.HasFocus());
+            c.keys(host, w);
+            dialog.EndDialog(5);
+        });
+        EXPECT_EQ(dialog.DoModal(), 5) << c.what;
+        EXPECT_EQ(dialog.seen, c.seen) << c.what;
+        EXPECT_EQ(dialog.option.m_checked, c.seen.size() % 2 == 1) << c.what;
+    }
 }
 
 TEST(CheckBoxFont, TwelvePointsDividedAndTruncated) {

@@ -87,4 +87,16 @@ TEST_F(RadioButtonTest, PressChangesNothingButTheOwnerHearsTheClick) {
     EXPECT_TRUE(Near(At(10, 15), 0xC8C8C8, 2));
 }
 
+// Space held down clicks it once, as one press does; each new press again.
+TEST_F(RadioButtonTest, AHeldSpaceClicksItOnce) {
+    radio.SetFocus();
+    for (int press = 0; press < 5; ++press) {
+        host.KeyDown(owner, platform::kKeySpace, 0, L' ');
+    }
+    host.KeyUp(platform::kKeySpace);
+    EXPECT_EQ(owner.clicks, std::vector<int>{1040});
+    host.Key(owner, platform::kKeySpace, 0, L' ');
+    EXPECT_EQ(owner.clicks, (std::vector<int>{1040, 1040}));
+}
+
 }  // namespace

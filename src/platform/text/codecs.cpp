@@ -15,7 +15,8 @@ bool IsLowSurrogate(unsigned u) {
 
 }  // namespace
 
-std::wstring DecodeUtf16Le(std::string_view bytes) {
+std::wstring DecodeUtf16Le(std::string_view bytes, bool* valid) {
+    bool lone = false;
     std::wstring out;
     out.reserve(bytes.size() / 2);
     const size_t units = bytes.size() / 2;
@@ -30,9 +31,13 @@ std::wstring DecodeUtf16Le(std::string_view bytes) {
             out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
             out.push_back(static_cast<wchar_t>(kReplacement));
+            lone = true;
         } else {
             out.push_back(static_cast<wchar_t>(unit));
         }
+    }
+    if (valid) {
+        *valid = !lone;
     }
     return out;
 }

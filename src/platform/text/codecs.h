@@ -8,8 +8,9 @@
 namespace platform {
 
 // UTF-16LE code units to text. Surrogate pairs are combined; a lone surrogate
-// becomes U+FFFD; an odd trailing byte is dropped.
-std::wstring DecodeUtf16Le(std::string_view bytes);
+// becomes U+FFFD, and `valid`, when given, tells whether there was none; an
+// odd trailing byte is dropped.
+std::wstring DecodeUtf16Le(std::string_view bytes, bool* valid = nullptr);
 // Text to UTF-16LE code units; code points above U+FFFF become surrogate pairs.
 std::string EncodeUtf16Le(std::wstring_view text);
 

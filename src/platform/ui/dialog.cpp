@@ -107,18 +107,25 @@ int Dialog::DoModal() {
     if (OnInitDialog()) {
         FocusNextTabStop(false);
     }
+    // Asked at the last moment before the window shows, and again before
+    // each pass: a run that is not to go on never shows, or ends before
+    // its first pass.
+    if (running_ && !ContinueModal()) {
+        running_ = false;
+    }
     if (running_) {
         Show(true);
         host.ModalStarted(*this);
     }
     while (running_) {
+        if (!ContinueModal()) {
+            running_ = false;
+            break;
+        }
         if (!host.RunModalIteration()) {
             g_warning("a modal loop had nothing left to run");
             running_ = false;
             break;
-        }
-        if (running_ && !ContinueModal()) {
-            running_ = false;
         }
     }
 

@@ -39,7 +39,8 @@ class Dialog : public Window {
     virtual bool OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
-    // Called after every pass of the modal loop; false ends the run.
+    // Asked before the window shows and before every pass of the modal
+    // loop; false ends the run (before the show: the window never shows).
     virtual bool ContinueModal();
 
     void OnCommand(int id, int code, Window& from) override;

@@ -183,6 +183,9 @@ gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean OnWindowKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* n = static_cast<GtkHost::Native*>(data);
+    // GDK does not flag the display's repeats: they are presses without a
+    // release between.
+    const bool repeat = n->host->Keys().Press(e->hardware_keycode);
     if (NativeWidgetTakesKey(*n, e->keyval)) {
         return FALSE;
     }
@@ -190,6 +193,7 @@ gboolean OnWindowKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     KeyEvent key;
     key.key = e->keyval == GDK_KEY_ISO_Left_Tab ? GDK_KEY_Tab : e->keyval;
     key.modifiers = Modifiers(e->state);
+    key.repeat = repeat;
     if (e->keyval == GDK_KEY_ISO_Left_Tab) {
         key.modifiers |= kModShift;
     }
@@ -199,6 +203,16 @@ gboolean OnWindowKey(GtkWidget*, GdkEventKey* e, gpointer data) {
     }
     DispatchKey(*n->top, key);
     return TRUE;
+}
+
+gboolean OnKeyRelease(GtkWidget*, GdkEventKey* e, gpointer data) {
+    static_cast<GtkHost::Native*>(data)->host->Keys().Release(e->hardware_keycode);
+    return FALSE;
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkHost::Native*>(data)->host->Keys().Forget();
+    return FALSE;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -308,6 +322,8 @@ void GtkHost::Attach(Window& top) {
     g_signal_connect(n->area, "motion-notify-event", G_CALLBACK(OnMotion), n);
     g_signal_connect(n->area, "leave-notify-event", G_CALLBACK(OnLeave), n);
     g_signal_connect(n->window, "key-press-event", G_CALLBACK(OnWindowKey), n);
+    g_signal_connect(n->window, "key-release-event", G_CALLBACK(OnKeyRelease), n);
+    g_signal_connect(n->window, "focus-out-event", G_CALLBACK(OnFocusOut), n);
     g_signal_connect(n->window, "delete-event", G_CALLBACK(OnDelete), n);
     g_signal_connect(n->area, "scroll-event", G_CALLBACK(OnScroll), n);
     g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), n);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/ui/held_keys.h"
 #include "platform/ui/host.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -51,6 +52,7 @@ class GtkHost : public Host {
     GtkWidget* NativeLayer(Window& top);
 
     struct Native;
+    HeldKeys& Keys() { return heldKeys_; }
 
   private:
     void ReleaseGrab();
@@ -61,6 +63,7 @@ class GtkHost : public Host {
     Cursor cursor_ = Cursor::Arrow;
     Window* wantedGrab_ = nullptr;
     Window* grabbed_ = nullptr;
+    HeldKeys heldKeys_;
 };
 
 }  // namespace platform

@@ -43,7 +43,8 @@ enum Key : unsigned {
 struct KeyEvent {
     unsigned key = 0;
     unsigned modifiers = 0;
-    wchar_t ch = 0;  // the character the key types, 0 for none
+    wchar_t ch = 0;       // the character the key types, 0 for none
+    bool repeat = false;  // the key was down already: the display repeats it
 };
 
 enum class Cursor { Arrow, Hand, IBeam, Wait };

@@ -74,7 +74,16 @@ void OffscreenHost::Wheel(Window& top, Point pos, int notches) {
 }
 
 void OffscreenHost::Key(Window& top, unsigned key, unsigned modifiers, wchar_t ch) {
-    DispatchKey(top, {key, modifiers, ch});
+    KeyDown(top, key, modifiers, ch);
+    KeyUp(key);
+}
+
+void OffscreenHost::KeyDown(Window& top, unsigned key, unsigned modifiers, wchar_t ch) {
+    DispatchKey(top, {key, modifiers, ch, heldKeys_.Press(key)});
+}
+
+void OffscreenHost::KeyUp(unsigned key) {
+    heldKeys_.Release(key);
 }
 
 bool OffscreenHost::DropUriList(Window& top, Point pos, std::string_view uriList) {

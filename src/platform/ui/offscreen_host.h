@@ -10,6 +10,7 @@
 
 #include "platform/gfx/color.h"
 #include "platform/ui/back_buffer.h"
+#include "platform/ui/held_keys.h"
 #include "platform/ui/host.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -29,7 +30,10 @@ class OffscreenHost : public Host {
     void Click(Window& top, Point pos);  // move, press, release
     void Leave(Window& top, Point pos);
     void Wheel(Window& top, Point pos, int notches);
-    void Key(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);
+    void Key(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);  // down, up
+    // A key held down: the first press and each repeat of the display.
+    void KeyDown(Window& top, unsigned key, unsigned modifiers = 0, wchar_t ch = 0);
+    void KeyUp(unsigned key);
     // Drops a text/uri-list at `pos` as a file manager would, delivered at
     // once (the GTK host delivers once the drag is over); false when no
     // window there takes it or it names no local file.
@@ -70,6 +74,7 @@ class OffscreenHost : public Host {
     std::vector<Window*> tops_;
     std::map<Window*, BackBuffer> buffers_;
     std::deque<std::function<void(Window&)>> script_;
+    HeldKeys heldKeys_;
     Cursor cursor_ = Cursor::Arrow;
     Window* captureTop_ = nullptr;
     int moveDrags_ = 0;

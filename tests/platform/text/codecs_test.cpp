@@ -10,22 +10,26 @@ TEST(Utf16Le, DecodesUnitsPairsAndBrokenInput) {
     struct Case {
         std::string bytes;
         std::wstring text;
+        bool valid;  // no lone surrogate
     };
     const Case cases[] = {
-        {"", L""},
-        {"A\0B\0"s, L"AB"},
-        {"\xE4\0"s, L"\u00E4"},
-        {"\x20\x04"s, L"\u0420"},
-        {"\x3D\xD8\x00\xDE"s, std::wstring(1, wchar_t(0x1F600))},  // surrogate pair
+        {"", L"", true},
+        {"A\0B\0"s, L"AB", true},
+        {"\xE4\0"s, L"\u00E4", true},
+        {"\x20\x04"s, L"\u0420", true},
+        {"\x3D\xD8\x00\xDE"s, std::wstring(1, wchar_t(0x1F600)), true},  // surrogate pair
         {"\x3D\xD8"s
          "A\0"s,
-         L"\uFFFDA"},              // lone high surrogate
-        {"\x00\xDE"s, L"\uFFFD"},  // lone low surrogate
-        {"A\0B"s, L"A"},           // odd trailing byte
-        {"\0\0"s, std::wstring(1, L'\0')},
+         L"\uFFFDA", false},              // lone high surrogate
+        {"\x00\xDE"s, L"\uFFFD", false},  // lone low surrogate
+        {"\xFD\xFF"s, L"\uFFFD", true},   // U+FFFD itself
+        {"A\0B"s, L"A", true},            // odd trailing byte
+        {"\0\0"s, std::wstring(1, L'\0'), true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::DecodeUtf16Le(c.bytes), c.text);
+        bool valid = !c.valid;
+        EXPECT_EQ(platform::DecodeUtf16Le(c.bytes, &valid), c.text);
+        EXPECT_EQ(valid, c.valid);
     }
 }
 

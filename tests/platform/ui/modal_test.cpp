@@ -107,6 +107,43 @@ TEST_F(Modal, OwnerIsDisabledWhileItRuns) {
     EXPECT_THAT(log, ElementsAre());
 }
 
+// The run asks ContinueModal before the window shows and before each pass:
+// a no at the first asking shows nothing and starts nothing, at the second
+// the window shows but no pass runs.
+TEST_F(Modal, ARunThatIsNotToGoOnNeverShowsOrRunsNoPass) {
+    class Stopping : public TestDialog {
+      public:
+        Stopping(std::vector<std::string>* log, size_t yeses)
+            : TestDialog(log, nullptr), yeses_(yeses) {}
+        std::vector<bool> shownWhenAsked;
+        bool ContinueModal() override {
+            shownWhenAsked.push_back(IsVisible());
+            return shownWhenAsked.size() <= yeses_ && TestDialog::ContinueModal();
+        }
+
+      private:
+        size_t yeses_;
+    };
+    bool stepRan = false;
+    host.ScriptModal([&](Window&) { stepRan = true; });
+    {
+        Stopping dialog(&log, 0);
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_EQ(dialog.shownWhenAsked, std::vector<bool>{false});
+        EXPECT_EQ(host.ScriptedStepsLeft(), 1u);  // never started
+        EXPECT_TRUE(main.IsEnabled());
+    }
+    {
+        Stopping dialog(&log, 1);
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_EQ(dialog.shownWhenAsked, (std::vector<bool>{false, true}));
+        EXPECT_EQ(host.ScriptedStepsLeft(), 0u);
+        EXPECT_TRUE(main.IsEnabled());
+    }
+    EXPECT_FALSE(stepRan);
+    EXPECT_THAT(log, ElementsAre());
+}
+
 TEST_F(Modal, NestedRunsDeliverPostedNotifications) {
     TestDialog outer(&log, nullptr);
     TestDialog inner(&log, &outer);
