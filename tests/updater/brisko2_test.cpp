@@ -1169,8 +1169,8 @@ TEST_F(Brisko2Test, SigtermDuringACommitUndoesIt) {
 
 // A replacement's and the hotfix's downloads, bounded alike by the room on
 // the installation's file system: refused when announced larger, cut when
-// running past it, with the reason in the box and the installation as it
-// was.
+// running past it, with the file and the reason in the box and the
+// installation as it was.
 TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
     const Response twoGiB =
         Reply(200, "tiny").Framed("close").WithHeader("Content-Length", "2147483648");
@@ -1210,9 +1210,8 @@ TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
             unsetenv("PLAKATO_TEST_DOWNLOAD_ROOM");
             const std::vector<std::string> boxes = Boxes();
             ASSERT_EQ(boxes.size(), 1u);
-            // The hotfix's box names the address, a replacement's the reason only.
-            EXPECT_TRUE(boxes[0].starts_with((hotfix ? Host() + object + "\\n\\r" : "") + c.reason))
-                << boxes[0];
+            // Both boxes name the file.
+            EXPECT_TRUE(boxes[0].starts_with(Host() + object + "\\n\\r" + c.reason)) << boxes[0];
             EXPECT_EQ(App("Plakato"), StandIn("old", marker_));
             EXPECT_EQ(App("Plakato.prev"), "older");
             EXPECT_EQ(App("big.dat"), "old");
