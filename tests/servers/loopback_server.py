@@ -120,6 +120,14 @@ class State:
                 f.write("%.6f %s\n" % (time.time(), request_line))
 
 
+class Server(http.server.ThreadingHTTPServer):
+    # Tests start dozens of clients at once. With the default queue of 5 the
+    # kernel drops the connects beyond it, and each then waits out TCP's
+    # back-off (1, 3, 7, 15, 31 s), which on a loaded machine outlasts the
+    # client's connect time-out.
+    request_queue_size = 256
+
+
 def make_handler(state, scheme):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -201,7 +209,7 @@ def main():
 
     servers = {}
     for scheme in ("https", "http"):
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(state, scheme))
+        server = Server(("127.0.0.1", 0), make_handler(state, scheme))
         server.daemon_threads = True
         # Clients that hang up or reject the certificate are part of the tests.
         server.handle_error = lambda request, address: None

@@ -945,8 +945,12 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
         }
         return statuses;
     };
+    // Forty-eight runs download at once, slow under a sanitizer on a loaded
+    // machine: each download may take ten minutes, the script too.
     const std::vector<int> updated = everywhere("Brisko2", {"/do-some-magic"}, [&](const Run& run) {
-        return Extra(environment(run, run.c->update, "boxes"));
+        std::vector<std::string> given = run.c->update;
+        given.push_back("PLAKATO_TEST_DOWNLOAD_DEADLINE_MS=600000");
+        return Extra(environment(run, given, "boxes"));
     });
     const std::vector<int> recovered = everywhere("Plakato", {}, [&](const Run& run) {
         return run.c->product.empty() ? Extra() : environment(run, run.c->product, "boxes");
