@@ -29,7 +29,7 @@ double BestOf(int runs, const std::function<bool()>& work) {
     return best;
 }
 
-bool Run(const std::vector<std::string>& args, long* peakKb) {
+bool Run(const std::vector<std::string>& args, long* peakKb, double* cpuSeconds) {
     std::vector<char*> argv;
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -51,6 +51,10 @@ bool Run(const std::vector<std::string>& args, long* peakKb) {
     }
     if (peakKb) {
         *peakKb = usage.ru_maxrss;
+    }
+    if (cpuSeconds) {
+        auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -12,7 +12,9 @@ namespace bench {
 double BestOf(int runs, const std::function<bool()>& work);
 
 // Runs a program (no shell) with its output thrown away; gives its peak
-// resident size in kilobytes through `peakKb`. True when it exited with 0.
-bool Run(const std::vector<std::string>& args, long* peakKb = nullptr);
+// resident size in kilobytes through `peakKb` and the processor time it
+// took, user and system, through `cpuSeconds`. True when it exited with 0.
+bool Run(const std::vector<std::string>& args, long* peakKb = nullptr,
+         double* cpuSeconds = nullptr);
 
 }  // namespace bench

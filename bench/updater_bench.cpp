@@ -1,12 +1,15 @@
 // Brisko2 carrying out an update of many small files against the loopback
-// HTTPS server: the time of the whole run, and how many connections it took.
+// HTTPS server: the time of the whole run, Brisko2's own share of it with
+// the server's left out, and how many connections it took.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "bench_run.h"
@@ -14,6 +17,27 @@
 
 namespace fs = std::filesystem;
 using testservers::Reply;
+
+namespace {
+
+// The processor time, user and system, that process `pid` has taken so far.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat(std::istreambuf_iterator<char>(in), {});
+    // The fields after the program's name, which may hold blanks: state is
+    // the first of them, utime and stime the 12th and 13th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int files = argc > 1 ? std::atoi(argv[1]) : 1000;
@@ -44,9 +68,13 @@ int main(int argc, char** argv) {
     setenv("PLAKATO_TEST_BOX_ANSWERS", "", 1);
     setenv("PLAKATO_TEST_BOX_LOG", (root / "boxes").c_str(), 1);
 
+    double brisko2Cpu = 0;
+    double serverCpu = CpuSeconds(server.Pid());
     const double seconds = bench::BestOf(1, [&] {
-        return bench::Run({(root / "app" / "Brisko2").string(), "/do-some-magic"});
+        return bench::Run({(root / "app" / "Brisko2").string(), "/do-some-magic"}, nullptr,
+                          &brisko2Cpu);
     });
+    serverCpu = CpuSeconds(server.Pid()) - serverCpu;
     int installed = 0;
     for (int i = 0; i < files; ++i) {
         installed += fs::exists(root / "app" / ("f" + std::to_string(i) + ".dat")) ? 1 : 0;
@@ -57,10 +85,14 @@ int main(int argc, char** argv) {
         peers.insert(request.Header("X-Loopback-Peer").value_or(""));
         ++requests;
     }
+    // Brisko2 waits while the server works on each request: the run less
+    // the server's processor time is Brisko2's own, its waits included.
     std::printf(
-        "Brisko2, %d replace lines of 1000 bytes: %.2f s, %d installed, %zu requests over "
-        "%zu connections (goal for 1000: under 10 s)\n",
-        files, seconds, installed, requests, peers.size());
+        "Brisko2, %d replace lines of 1000 bytes: %.2f s, of which the server's processor "
+        "time %.2f s; without it %.2f s, Brisko2's own processor time %.2f s; %d installed, "
+        "%zu requests over %zu connections (goal for 1000: under 10 s)\n",
+        files, seconds, serverCpu, seconds - serverCpu, brisko2Cpu, installed, requests,
+        peers.size());
     if (installed != files) {
         std::ifstream boxes(root / "boxes");
         std::printf("boxes shown:\n%s\n",

@@ -109,8 +109,11 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
 }
 
 int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd,
-                         const std::string& folder) {
+                         const std::string& folder, bool* overRoom) {
     const std::uint64_t room = DownloadRoom(folder);
+    if (overRoom) {
+        *overRoom = room == 0;
+    }
     if (room == 0) {
         LastDownloadError =
             platform::Format(L"Not enough free space in %s", platform::FromUtf8(folder));
@@ -118,5 +121,9 @@ int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, i
     }
     platform::HttpRequest request = UpdaterRequest(host, object, DownloadDeadlineMs(false));
     request.maxBodyBytes = room;
-    return Status(Client().GetToDescriptor(request, fd));
+    const platform::HttpResult result = Client().GetToDescriptor(request, fd);
+    if (overRoom) {
+        *overRoom = result.tooLong;
+    }
+    return Status(result);
 }

@@ -34,6 +34,6 @@ int DownloadFile(const std::wstring& host, const std::wstring& object,
 // of `folder`'s file system less a margin, and at most 1 GiB: one announced
 // longer gives 999 before its first byte, one running longer as soon as it
 // passes the bound, and a file system without that room gives 999 without a
-// request.
+// request; `overRoom`, when given, then tells that it was this bound.
 int DownloadToDescriptor(const std::wstring& host, const std::wstring& object, int fd,
-                         const std::string& folder);
+                         const std::string& folder, bool* overRoom = nullptr);

@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files/copy_file.h"
+#include <vector>
+
 #include "platform/files/test_stop.h"
 #include "platform/files/update_journal.h"
 #include "platform/process/elf_check.h"
@@ -16,6 +17,7 @@
 #include "updater/file_ops.h"
 #include "updater/folders.h"
 #include "updater/leftovers.h"
+#include "updater/termination.h"
 
 namespace {
 
@@ -90,33 +92,64 @@ std::string StageHotfix(const UpdaterRun& run, const std::string& executable,
     return staged;
 }
 
-// Makes the executable the backup: a second name of it (a copy where the
-// file system has none) made under a private name, then put over the old
-// backup in one step. False with errno; the old backup is then as it was.
-bool KeepAsBackup(const std::string& executable, const std::string& backup,
-                  const std::string& folder) {
-    // A hotfix stopped or failing before its replacement leaves the backup a
-    // second name of the executable; a rename between two names of one file
-    // would change nothing and leave the private one behind.
-    if (SameFile(executable, backup)) {
-        return true;
+// Two private names in `folder` that differ. False with errno.
+bool TwoPrivateNames(const std::string& folder, std::string& first, std::string& second) {
+    first = PrivateName(folder, PrivatePurpose::Aside);
+    second = first;
+    // A few tries cover the name coming up twice.
+    for (int attempt = 0; attempt < 8 && !first.empty() && second == first; ++attempt) {
+        second = PrivateName(folder, PrivatePurpose::Aside);
     }
-    const std::string kept = PrivateName(folder, PrivatePurpose::Aside);
-    if (kept.empty()) {
+    if (second == first) {
+        errno = first.empty() ? errno : EEXIST;
+    }
+    return !second.empty() && second != first;
+}
+
+// The hotfix as one journalled commit: the old backup goes aside, the fresh
+// executable takes the place of the old one, which keeps a private name, and
+// that name becomes the backup. Until the commit stands, a failure undoes it
+// and so does the next start after a kill: the executable and the old backup
+// come back as they were. The executable itself is never moved away: one is
+// in place at every moment. False with the box's text in `problem`.
+bool HotfixSteps(const std::string& executable, const std::string& backup,
+                 const std::string& staged, const std::string& folder,
+                 std::vector<platform::UpdateStep>& steps, std::wstring& problem) {
+    using Kind = platform::UpdateStep::Kind;
+    struct stat st;
+    const bool hasBackup = lstat(backup.c_str(), &st) == 0;
+    if (!hasBackup && errno != ENOENT) {
+        problem = platform::Format(L"Unable to keep %s: %s", platform::FromUtf8(backup),
+                                   GetSystemErrorText(errno));
         return false;
     }
-    if (link(executable.c_str(), kept.c_str()) != 0 &&
-        !platform::CopyFileNoReplace(executable, kept)) {
+    // A folder cannot be put aside as a file.
+    if (hasBackup && S_ISDIR(st.st_mode)) {
+        problem = platform::Format(L"Unable to keep %s: %s", platform::FromUtf8(backup),
+                                   GetSystemErrorText(EISDIR));
         return false;
     }
-    StopHereForTest("hotfix-backup-kept");
-    if (rename(kept.c_str(), backup.c_str()) != 0) {
-        const int error = errno;
-        unlink(kept.c_str());
-        errno = error;
+    std::string earlier;
+    std::string old;
+    if (!TwoPrivateNames(folder, earlier, old)) {
+        problem = platform::Format(L"Unable to replace %s: %s", platform::FromUtf8(executable),
+                                   GetSystemErrorText(errno));
         return false;
+    }
+    // Without an executable there is nothing to keep: the backup stays.
+    const bool hasExecutable = Exists(executable);
+    if (hasExecutable && hasBackup) {
+        steps.push_back({Kind::Delete, backup, {}, earlier});
+    }
+    steps.push_back({Kind::Replace, staged, executable, old});
+    if (hasExecutable) {
+        steps.push_back({Kind::Rename, old, backup, {}});
     }
     return true;
+}
+
+void ShowReason(const UpdaterRun& run, const std::wstring& problem) {
+    run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
 }
 
 }  // namespace
@@ -124,6 +157,7 @@ bool KeepAsBackup(const std::string& executable, const std::string& backup,
 void RunHotfix(const UpdaterRun& run) {
     const std::string executable = InFolder(run, run.profile.executable);
     const std::string backup = InFolder(run, run.profile.backup);
+    const std::string folder = platform::ToUtf8(run.appFolder);
 
     // The download comes first: a hotfix that does not arrive whole leaves
     // the executable and the backup as they were.
@@ -131,45 +165,69 @@ void RunHotfix(const UpdaterRun& run) {
     const std::string staged = StageHotfix(run, executable, problem);
     StopHereForTest("hotfix-downloaded");
     if (staged.empty()) {
-        run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
+        ShowReason(run, problem);
         return;
     }
-    // The executable itself is never moved away: one is in place at every
-    // moment.
-    if (Exists(executable) && !KeepAsBackup(executable, backup, platform::ToUtf8(run.appFolder))) {
-        const int error = errno;
+    std::vector<platform::UpdateStep> steps;
+    if (!HotfixSteps(executable, backup, staged, folder, steps, problem)) {
         unlink(staged.c_str());
-        run.box->Show(platform::Format(L"Unable to keep %s: %s", platform::FromUtf8(backup),
-                                       GetSystemErrorText(error)),
-                      BoxButtons::Ok, BoxIcon::Information);
+        ShowReason(run, problem);
         return;
     }
-    StopHereForTest("hotfix-backup-made");
-    if (rename(staged.c_str(), executable.c_str()) != 0) {
-        problem = platform::Format(L"Unable to replace %s: %s", platform::FromUtf8(executable),
-                                   GetSystemErrorText(errno));
-        unlink(staged.c_str());
-        run.box->Show(problem, BoxButtons::Ok, BoxIcon::Information);
-        return;
+    bool done = false;
+    {
+        CommitRunning running;
+        platform::UpdateCommit commit(folder, std::move(steps));
+        done = commit.Run(problem, &CommitRunning::TerminationRequested);
     }
-    StopHereForTest("hotfix-replaced");
+    if (!done) {
+        // Asked to end: the commit undid itself, the signal ends the run.
+        CommitRunning::EndIfTerminationRequested();
+        ShowReason(run, problem);
+    }
 }
 
 void RunRestore(const UpdaterRun& run) {
     const std::string executable = InFolder(run, run.profile.executable);
     const std::string backup = InFolder(run, run.profile.backup);
-    if (!Exists(backup)) {
+    auto fail = [&](int error) {
+        ShowReason(run, platform::Format(L"Unable to restore %s: %s", platform::FromUtf8(backup),
+                                         GetSystemErrorText(error)));
+    };
+    struct stat st;
+    if (lstat(backup.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            fail(errno);
+        }
+        return;
+    }
+    // Swapped in, a folder would become the executable, and a link to the
+    // executable a link to itself.
+    if (!S_ISREG(st.st_mode)) {
+        ShowReason(run, platform::Format(L"Unable to restore %s: Not a regular file",
+                                         platform::FromUtf8(backup)));
         return;
     }
     if (!Exists(executable)) {
-        RenameNoReplace(backup, executable);
+        if (!RenameNoReplace(backup, executable)) {
+            fail(errno);
+        }
         return;
     }
     StopHereForTest("restore-start");
-    if (!NoExchangeForTest() &&
-        renameat2(AT_FDCWD, executable.c_str(), AT_FDCWD, backup.c_str(), RENAME_EXCHANGE) == 0) {
-        StopHereForTest("restore-swapped");
-        return;
+    if (!NoExchangeForTest()) {
+        const bool failing = FailsHereForTest(
+            "PLAKATO_TEST_FAIL_COMMIT", "exchange:" + platform::ToUtf8(run.profile.executable));
+        if (!failing && renameat2(AT_FDCWD, executable.c_str(), AT_FDCWD, backup.c_str(),
+                                  RENAME_EXCHANGE) == 0) {
+            StopHereForTest("restore-swapped");
+            return;
+        }
+        // Only a file system that cannot swap in one step takes the way below.
+        if (errno != EINVAL && errno != ENOSYS) {
+            fail(errno);
+            return;
+        }
     }
     // A file system without the swap in one step: a journalled commit that
     // keeps an executable in place at every moment. The current one waits
@@ -178,14 +236,17 @@ void RunRestore(const UpdaterRun& run) {
     const std::string parkedPrivately =
         PrivateName(platform::ToUtf8(run.appFolder), PrivatePurpose::Aside);
     if (parkedPrivately.empty()) {
+        fail(errno);
         return;
     }
     using Kind = platform::UpdateStep::Kind;
     platform::UpdateCommit swap(platform::ToUtf8(run.appFolder),
                                 {{Kind::Swap, backup, executable, parkedPrivately},
                                  {Kind::Rename, parkedPrivately, backup, {}}});
-    std::wstring ignored;
-    swap.Run(ignored);
+    std::wstring problem;
+    if (!swap.Run(problem)) {
+        ShowReason(run, problem);
+    }
 }
 
 void ResolveInterruptedRestore(const UpdaterRun& run) {

@@ -7,11 +7,14 @@
 
 // Downloads a fresh executable and, only when it is a complete program for
 // this computer, keeps the executable as the backup and puts the fresh one
-// in its place. A download that fails, or a backup that cannot be made,
-// leaves the executable and the old backup as they were.
+// in its place. A download or a change that fails, or a run stopped before
+// the fresh executable is in place, leaves the executable and the old backup
+// as they were (after a kill, once the next start has undone the commit).
 void RunHotfix(const UpdaterRun& run);
 
-// Swaps the executable with its backup, when there is one, in one step.
+// Swaps the executable with its backup, when there is one, in one step. A
+// backup that is not a regular file is refused, and a swap that fails
+// leaves both as they were; each with a box.
 void RunRestore(const UpdaterRun& run);
 
 // Finishes or undoes a swap that a killed run left half done (its parked

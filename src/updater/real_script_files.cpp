@@ -91,11 +91,14 @@ bool RealScriptFiles::Stage(const std::wstring& object, const std::string& targe
             platform::Format(L"Unable to replace %s: %s", Wide(target), GetSystemErrorText(errno));
         return false;
     }
-    const int status =
-        DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd, FolderOf(target));
+    bool overRoom = false;
+    const int status = DownloadToDescriptor(run_.host, run_.profile.basePath + object, fd,
+                                            FolderOf(target), &overRoom);
     bool ok = status == 200;
     if (status == 999) {
-        problem = LastDownloadError;
+        // Too large for the room: which file, as the reason alone does not say.
+        problem = overRoom ? platform::Format(L"%s\n\r%s", address, LastDownloadError)
+                           : LastDownloadError;
     } else if (!ok) {
         problem = platform::Format(L"%s\n\rHTTP error: %d", address, status);
     } else if (executable && !IsCompleteElfFile(fd, NativeElfKind())) {

@@ -184,6 +184,8 @@ class LoopbackServer {
     // The server's self-signed certificate; trusting it trusts the server.
     std::filesystem::path CaFile() const { return dir_ / "cert.pem"; }
     std::filesystem::path Dir() const { return dir_; }
+    // The server's process, e.g. for what it costs.
+    pid_t Pid() const { return pid_; }
 
     // Replaces the whole route table; every response list starts anew.
     void SetRoutes(const Routes& routes) const {

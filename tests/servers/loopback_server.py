@@ -7,8 +7,9 @@ Listens on 127.0.0.1 only, on two ports the system picks: one plain HTTP, one
 HTTPS with a self-signed certificate made with openssl at start-up for the
 given host names (plus localhost and 127.0.0.1). Files in DIR:
 
-  routes.json   read by the server before each request (the test writes it,
-                best by writing another file and renaming it):
+  routes.json   read again by the server when another file or other bytes
+                stand at its name (the test writes it, best by writing
+                another file and renaming it):
                   {"/path": RESPONSE or [RESPONSE, ...], ...}
                 A list answers its requests in turn, its last response
                 repeating; writing a new routes.json starts every list anew.
@@ -58,21 +59,44 @@ class State:
     def __init__(self, folder):
         self.folder = folder
         self.lock = threading.Lock()
-        self.routes_text = None
+        # The routes.json read last, kept open so that no later file can get
+        # its inode number, and what it was when read.
+        self.routes_file = None
+        self.routes_stamp = None
         self.routes = {}
+        self.served = {}
+
+    @staticmethod
+    def stamp(st):
+        return (st.st_dev, st.st_ino, st.st_size, st.st_mtime_ns)
+
+    def take_routes(self):
+        """Reads routes.json only when it changed: a request costs the same
+        whatever the size of the table."""
+        path = os.path.join(self.folder, "routes.json")
+        try:
+            now = self.stamp(os.stat(path))
+        except FileNotFoundError:
+            now = None
+        if now == self.routes_stamp:
+            return
+        if self.routes_file:
+            self.routes_file.close()
+            self.routes_file = None
+        try:
+            self.routes_file = open(path, encoding="utf-8")
+            # What was read, should another file have taken the name since.
+            self.routes_stamp = self.stamp(os.fstat(self.routes_file.fileno()))
+            text = self.routes_file.read()
+        except FileNotFoundError:
+            self.routes_stamp = None
+            text = "{}"
+        self.routes = json.loads(text)
         self.served = {}
 
     def response_for(self, path):
         with self.lock:
-            try:
-                with open(os.path.join(self.folder, "routes.json"), encoding="utf-8") as f:
-                    text = f.read()
-            except FileNotFoundError:
-                text = "{}"
-            if text != self.routes_text:
-                self.routes_text = text
-                self.routes = json.loads(text)
-                self.served = {}
+            self.take_routes()
             route = self.routes.get(path)
             if route is None:
                 return {"status": 404, "body": "not found"}
@@ -94,6 +118,14 @@ class State:
         with self.lock:
             with open(os.path.join(self.folder, "answers.log"), "a", encoding="latin-1") as f:
                 f.write("%.6f %s\n" % (time.time(), request_line))
+
+
+class Server(http.server.ThreadingHTTPServer):
+    # Tests start dozens of clients at once. With the default queue of 5 the
+    # kernel drops the connects beyond it, and each then waits out TCP's
+    # back-off (1, 3, 7, 15, 31 s), which on a loaded machine outlasts the
+    # client's connect time-out.
+    request_queue_size = 256
 
 
 def make_handler(state, scheme):
@@ -177,7 +209,7 @@ def main():
 
     servers = {}
     for scheme in ("https", "http"):
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), make_handler(state, scheme))
+        server = Server(("127.0.0.1", 0), make_handler(state, scheme))
         server.daemon_threads = True
         # Clients that hang up or reject the certificate are part of the tests.
         server.handle_error = lambda request, address: None

@@ -567,9 +567,6 @@ TEST_F(Brisko2Test, AKillAtAnyStepLeavesOneRunnableProduct) {
         {"/restore-previous-version", "commit-4", true},
         {"/restore-previous-version", "commit-5", true},
         {"/hotfix", "hotfix-downloaded", false},
-        {"/hotfix", "hotfix-backup-kept", false},
-        {"/hotfix", "hotfix-backup-made", false},
-        {"/hotfix", "hotfix-replaced", false},
     };
     server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
     for (const Case& c : cases) {
@@ -948,8 +945,12 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
         }
         return statuses;
     };
+    // Forty-eight runs download at once, slow under a sanitizer on a loaded
+    // machine: each download may take ten minutes, the script too.
     const std::vector<int> updated = everywhere("Brisko2", {"/do-some-magic"}, [&](const Run& run) {
-        return Extra(environment(run, run.c->update, "boxes"));
+        std::vector<std::string> given = run.c->update;
+        given.push_back("PLAKATO_TEST_DOWNLOAD_DEADLINE_MS=600000");
+        return Extra(environment(run, given, "boxes"));
     });
     const std::vector<int> recovered = everywhere("Plakato", {}, [&](const Run& run) {
         return run.c->product.empty() ? Extra() : environment(run, run.c->product, "boxes");
@@ -1169,8 +1170,8 @@ TEST_F(Brisko2Test, SigtermDuringACommitUndoesIt) {
 
 // A replacement's and the hotfix's downloads, bounded alike by the room on
 // the installation's file system: refused when announced larger, cut when
-// running past it, with the reason in the box and the installation as it
-// was.
+// running past it, with the file and the reason in the box and the
+// installation as it was.
 TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
     const Response twoGiB =
         Reply(200, "tiny").Framed("close").WithHeader("Content-Length", "2147483648");
@@ -1210,9 +1211,8 @@ TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
             unsetenv("PLAKATO_TEST_DOWNLOAD_ROOM");
             const std::vector<std::string> boxes = Boxes();
             ASSERT_EQ(boxes.size(), 1u);
-            // The hotfix's box names the address, a replacement's the reason only.
-            EXPECT_TRUE(boxes[0].starts_with((hotfix ? Host() + object + "\\n\\r" : "") + c.reason))
-                << boxes[0];
+            // Both boxes name the file.
+            EXPECT_TRUE(boxes[0].starts_with(Host() + object + "\\n\\r" + c.reason)) << boxes[0];
             EXPECT_EQ(App("Plakato"), StandIn("old", marker_));
             EXPECT_EQ(App("Plakato.prev"), "older");
             EXPECT_EQ(App("big.dat"), "old");
@@ -1227,6 +1227,176 @@ TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
                 }
             }
         }
+    }
+}
+
+// A hotfix whose replacement fails, on a failing disk or on a file system
+// without an inode left for the old executable's second name, gives one box
+// and leaves the executable and the earlier backup byte for byte. The full
+// one is a small file system of its own, tried at each inode limit up to
+// the one the hotfix fits in.
+TEST_F(Brisko2Test, AHotfixFailingAtItsReplacementKeepsTheExecutableAndTheBackup) {
+    server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
+    Product("Plakato", "current");
+    AppFile("Plakato.prev", "earlier");
+    setenv("PLAKATO_TEST_FAIL_PATH", "Plakato", 1);
+    EXPECT_EQ(Run({"/hotfix"}), 0);
+    unsetenv("PLAKATO_TEST_FAIL_PATH");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Unable to replace " + (app_ / "Plakato").string() +
+                                                ": Input/output error"});
+    EXPECT_EQ(App("Plakato"), StandIn("current", marker_));
+    EXPECT_EQ(App("Plakato.prev"), "earlier");
+    EXPECT_EQ(Marker(), "current " + Uid() + "\n");
+    EXPECT_EQ(Names(app_),
+              (std::vector<std::string>{"Brisko2", "Plakato", "Plakato.prev", "marker"}));
+
+    const fs::path small = root_.path() / "small";
+    const std::string marker = (root_.path() / "small-marker").string();
+    server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker))}}});
+    bool fitted = false;
+    int keptNoCopy = 0;
+    for (int inodes = 5; !fitted && inodes < 16; ++inodes) {
+        SCOPED_TRACE(std::to_string(inodes) + " inodes");
+        fs::create_directories(small);
+        if (mount("tmpfs", small.c_str(), "tmpfs", 0,
+                  ("nr_inodes=" + std::to_string(inodes)).c_str()) != 0) {
+            GTEST_SKIP() << "cannot mount a file system here";
+        }
+        const std::unique_ptr<const fs::path, void (*)(const fs::path*)> mounted(
+            &small, [](const fs::path* path) { umount2(path->c_str(), MNT_DETACH); });
+        fs::copy_file(app_ / "Brisko2", small / "Brisko2");
+        std::ofstream(small / "Plakato", std::ios::binary) << StandIn("current", marker);
+        chmod((small / "Plakato").c_str(), 0755);
+        std::ofstream(small / "Plakato.prev", std::ios::binary) << "earlier";
+        const std::map<std::string, std::string> before = Files(small);
+        fs::remove(root_.path() / "boxes");
+        Watched hotfix = SpawnWatched((small / "Brisko2").string(), {"/hotfix"}, {});
+        EXPECT_EQ(WaitForAll(hotfix), 0);
+        const std::string boxes = FileBytes(root_.path() / "boxes");
+        const std::map<std::string, std::string> now = Files(small);
+        fitted = boxes.empty();
+        if (fitted) {
+            EXPECT_EQ(now.at("Plakato"), StandIn("new", marker));
+            EXPECT_EQ(now.at("Plakato.prev"), StandIn("current", marker));
+            EXPECT_EQ(now.size(), 3u);
+        } else {
+            EXPECT_TRUE(now == before) << ::testing::PrintToString(Names(small));
+            EXPECT_TRUE(boxes.ends_with(": No space left on device\n")) << boxes;
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+            // The replacement itself, with the earlier backup put aside.
+            keptNoCopy +=
+                boxes.starts_with("Unable to keep a copy of " + (small / "Plakato").string());
+        }
+    }
+    EXPECT_TRUE(fitted);
+    EXPECT_GE(keptNoCopy, 1);
+}
+
+// A hotfix stopped dead after each change of its commit, then Plakato
+// started as a user would: the executable and the earlier backup byte for
+// byte as they were, or the fresh executable with the old one as the
+// backup, nothing else left, and Brisko2 has nothing more to tell.
+TEST_F(Brisko2Test, AKilledHotfixLeavesTheExecutableAndTheEarlierBackup) {
+    server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
+    using Installed = std::pair<std::string, std::string>;  // Plakato, Plakato.prev
+    const Installed before = {StandIn("current", marker_), "earlier"};
+    const Installed after = {StandIn("new", marker_), StandIn("current", marker_)};
+    const std::vector<std::string> names = {"Brisko2", "Plakato", "Plakato.prev", "marker"};
+    int undone = 0;
+    int finished = 0;
+    bool ranThrough = false;
+    for (int step = 1; !ranThrough && step <= 40; ++step) {
+        SCOPED_TRACE("stopped after change " + std::to_string(step));
+        Reinstall();
+        Product("Plakato", "current");
+        AppFile("Plakato.prev", "earlier");
+        setenv("PLAKATO_TEST_STOP_AT", ("commit-" + std::to_string(step)).c_str(), 1);
+        const int status = WaitStatus(Start({"/hotfix"}));
+        unsetenv("PLAKATO_TEST_STOP_AT");
+        EXPECT_TRUE(AllStartedProgramsEnded());
+        ranThrough = !WIFSIGNALED(status);
+        if (!ranThrough) {
+            Watched product = SpawnWatched((app_ / "Plakato").string(), {}, {});
+            EXPECT_EQ(WaitForAll(product), 0);
+        }
+        const Installed now = {App("Plakato"), App("Plakato.prev")};
+        const bool allNew = now == after;
+        EXPECT_TRUE(allNew || now == before)
+            << now.first.substr(now.first.rfind("STANDIN")) << " / " << now.second;
+        EXPECT_EQ(Names(app_), names);
+        if (!ranThrough) {
+            (allNew ? finished : undone) += 1;
+            // "<label> <user> <what its start did>"
+            const std::string told = App("marker");
+            EXPECT_TRUE(told.ends_with(allNew ? " finished\n" : " undone\n")) << told;
+        }
+        EXPECT_EQ(Run({"/restart"}), 0);
+        EXPECT_TRUE(AllStartedProgramsEnded());
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Names(app_), names);
+    }
+    EXPECT_TRUE(ranThrough);
+    // Stops before the commit mark and after it.
+    EXPECT_GE(undone, 5);
+    EXPECT_GE(finished, 1);
+}
+
+// A restore that cannot swap: a backup that is a folder, or a link to the
+// executable (which the swap would turn into a link to itself), is refused,
+// and a swap that fails, in one step or journalled, is taken back; each with
+// one box that says why, both files as they were.
+TEST_F(Brisko2Test, ARestoreThatCannotSwapSaysWhyAndChangesNothing) {
+    enum class Backup { Folder, LinkToExecutable, File };
+    struct Case {
+        const char* name;
+        Backup backup;
+        std::vector<std::pair<const char*, const char*>> environment;
+        std::string box;
+    };
+    const std::string prev = (app_ / "Plakato.prev").string();
+    const Case cases[] = {
+        {"a folder", Backup::Folder, {}, "Unable to restore " + prev + ": Not a regular file"},
+        {"a link to the executable",
+         Backup::LinkToExecutable,
+         {},
+         "Unable to restore " + prev + ": Not a regular file"},
+        {"a failing swap",
+         Backup::File,
+         {{"PLAKATO_TEST_FAIL_COMMIT", "exchange:Plakato"}},
+         "Unable to restore " + prev + ": Input/output error"},
+        {"a failing journalled swap",
+         Backup::File,
+         {{"PLAKATO_TEST_NO_EXCHANGE", "1"}, {"PLAKATO_TEST_FAIL_PATH", "Plakato"}},
+         "Unable to replace " + (app_ / "Plakato").string() + ": Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reinstall();
+        Product("Plakato", "current");
+        switch (c.backup) {
+            case Backup::Folder:
+                AppFile("Plakato.prev/inside", "x");
+                break;
+            case Backup::LinkToExecutable:
+                fs::create_symlink("Plakato", app_ / "Plakato.prev");
+                break;
+            case Backup::File:
+                Product("Plakato.prev", "previous");
+                break;
+        }
+        const std::map<std::string, std::string> before = Snapshot();
+        for (const auto& [name, value] : c.environment) {
+            setenv(name, value, 1);
+        }
+        EXPECT_EQ(Run({"/restore-previous-version"}), 0);
+        for (const auto& [name, value] : c.environment) {
+            unsetenv(name);
+        }
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
+        EXPECT_TRUE(Snapshot() == before) << ::testing::PrintToString(Names(app_));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(app_ / "Plakato")));
+        EXPECT_EQ(fs::is_symlink(app_ / "Plakato.prev"), c.backup == Backup::LinkToExecutable);
+        EXPECT_EQ(Marker(), "current " + Uid() + "\n");
     }
 }
 

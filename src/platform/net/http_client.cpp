@@ -144,8 +144,11 @@ HttpResult Failure(std::wstring error) {
     return result;
 }
 
-std::wstring TooLongText(std::uint64_t maxBytes) {
-    return L"The file is larger than " + std::to_wstring(maxBytes) + L" bytes";
+HttpResult TooLong(std::uint64_t maxBytes) {
+    HttpResult result =
+        Failure(L"The file is larger than " + std::to_wstring(maxBytes) + L" bytes");
+    result.tooLong = true;
+    return result;
 }
 
 // Writes all of `data` to `fd`; false with errno on failure.
@@ -324,8 +327,7 @@ class HttpTransfer {
             return CancelledResult();
         }
         if (code == CURLE_FILESIZE_EXCEEDED) {
-            return Failure(L"The file is larger than " + std::to_wstring(request_.maxBodyBytes) +
-                           L" bytes");
+            return TooLong(request_.maxBodyBytes);
         }
         if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && sinkStopped_)) {
             return Failure(CurlErrorText(code, errorBuffer));
@@ -474,7 +476,7 @@ HttpResult HttpClient::GetToFile(const HttpRequest& request, std::wstring_view t
     bool stoppedBySink = false;
     HttpResult result = transfer.Run(stoppedBySink);
     if (result.status == 200 && stoppedBySink) {
-        return Failure(tooLong ? TooLongText(request.maxBodyBytes) : file.Error());
+        return tooLong ? TooLong(request.maxBodyBytes) : Failure(file.Error());
     }
     if (result.status == 200 && !file.Commit()) {
         return Failure(file.Error());
@@ -505,7 +507,7 @@ HttpResult HttpClient::GetToDescriptor(const HttpRequest& request, int fd) {
     HttpResult result = transfer.Run(stoppedBySink);
     if (result.status == 200 && stoppedBySink) {
         if (tooLong) {
-            return Failure(TooLongText(request.maxBodyBytes));
+            return TooLong(request.maxBodyBytes);
         }
         char buffer[256];
         return Failure(L"Cannot write the download: " +

@@ -72,6 +72,9 @@ struct HttpResult {
     // GetToMemory only: the body was longer than the bound; the rest was not
     // read.
     bool truncated = false;
+    // GetToFile and GetToDescriptor: the failure is a body longer than
+    // maxBodyBytes.
+    bool tooLong = false;
 };
 
 class HttpClient {
