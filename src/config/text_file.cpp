@@ -19,6 +19,9 @@ bool AppendLines(std::wstring_view text, bool keepLoneCr, std::wstring& out) {
     const auto onlyEnds = [](std::wstring_view rest) {
         return rest.find_first_not_of(std::wstring_view(L"\0\r\n", 3)) == std::wstring_view::npos;
     };
+    // Sized once: a language file may run to megabytes on one line, and
+    // growing by doubling touches several times its size in fresh memory.
+    out.reserve(out.size() + text.size() + std::count(text.begin(), text.end(), L'\n') + 2);
     bool whole = true;
     size_t start = 0;
     while (start < text.size()) {
@@ -44,11 +47,12 @@ bool AppendLines(std::wstring_view text, bool keepLoneCr, std::wstring& out) {
             }
             out.append(line);
         } else {
-            for (wchar_t c : line) {
-                if (c != L'\r') {
-                    out.push_back(c);
-                }
+            for (size_t cr = line.find(L'\r'); cr != std::wstring_view::npos;
+                 cr = line.find(L'\r')) {
+                out.append(line.substr(0, cr));
+                line.remove_prefix(cr + 1);
             }
+            out.append(line);
         }
         out += L"\r\n";
         start = end + 1;

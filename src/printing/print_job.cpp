@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -26,12 +28,16 @@
 #ifdef PLAKATO_TEST_HOOKS
 namespace {
 
-// Tests that watch the window while a job is made hold the job until the
-// file PLAKATO_TEST_HOLD_PRINT names exists (two minutes at most).
+// Tests that watch the window or change files while a job is made hold the
+// job, its pages drawn, until the file PLAKATO_TEST_HOLD_PRINT names exists
+// (two minutes at most); that name with ".held" after it is made when the
+// hold begins.
 void HoldWhileTestAsks() {
     const char* gate = std::getenv("PLAKATO_TEST_HOLD_PRINT");
     if (!gate)
         return;
+    if (std::FILE* held = std::fopen((std::string(gate) + ".held").c_str(), "w"))
+        std::fclose(held);
     for (int i = 0; i < 12000 && access(gate, F_OK) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -411,6 +414,54 @@ TEST_F(PrintJobTest, TheBoxOfAJobThatCannotBeSentNamesThePictureAndTheServer) {
               L"big.jpg\ncannot reach the print server at " + platform::FromUtf8(gone));
     EXPECT_EQ(JobCount(queue), 0);
     EXPECT_EQ(OptNrCoversPrinted, 0);
+}
+
+// The cover file replaced after its page was drawn, before its bytes are
+// copied into the document: the job fails with the box naming the picture,
+// and nothing reaches the printer.
+TEST_F(PrintJobTest, ACoverFileChangedBeforeItsBytesAreCopiedFailsTheJob) {
+    testing_support::TempFolder folder;
+    const std::string gate = folder.NativePath("release");
+    TemplateList.m_templates = {MakeTemplate(COORD_AUTO, 0, 120, 120)};
+    for (const bool renamed : {true, false}) {
+        SCOPED_TRACE(renamed ? "a new file renamed over it" : "rewritten in place");
+        hooks.jobFailures.clear();
+        unlink(gate.c_str());
+        unlink((gate + ".held").c_str());
+        folder.WriteBytes("album-front.jpg",
+                          image_fixtures::Jpeg(64, 32, 3, std::string(64 * 32 * 3, '\x30')));
+        CoverImagePath = folder.Path("album-front.jpg");
+        ASSERT_TRUE(ReadImageFile(CoverImage, CoverImagePath, 3));
+        const std::string queue = AddQueue("Replaced", "plain.ppd");
+        UseQueue(queue);
+
+        ASSERT_EQ(setenv("PLAKATO_TEST_HOLD_PRINT", gate.c_str(), 1), 0);
+        std::thread changer([&] {
+            // Generous: a loaded machine takes its time to draw the page.
+            for (int i = 0; i < 12000 && access((gate + ".held").c_str(), F_OK) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const std::string after =
+                image_fixtures::Jpeg(200, 300, 3, std::string(200 * 300 * 3, '\xA0'));
+            if (renamed) {
+                folder.WriteBytes("new.jpg", after);
+                std::rename(folder.NativePath("new.jpg").c_str(),
+                            folder.NativePath("album-front.jpg").c_str());
+            } else {
+                folder.WriteBytes("album-front.jpg", after);
+            }
+            folder.WriteBytes("release", "");
+        });
+        printer.OnPrint();
+        changer.join();
+        unsetenv("PLAKATO_TEST_HOLD_PRINT");
+
+        EXPECT_EQ(JobCount(queue), 0);
+        ASSERT_EQ(hooks.jobFailures.size(), 1u);
+        EXPECT_EQ(hooks.jobFailures[0].paths, std::vector<std::wstring>{CoverImagePath});
+        EXPECT_EQ(hooks.jobFailures[0].reason,
+                  L"a picture could not be read again as it was when it was opened");
+        EXPECT_EQ(OptNrCoversPrinted, 0);
+    }
 }
 
 TEST_F(PrintJobTest, MasksTheJobName) {

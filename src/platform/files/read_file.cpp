@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/files/native_path.h"
 
@@ -24,6 +25,11 @@ bool ReadFileBytes(std::wstring_view path, std::string& bytes, size_t maxBytes) 
     }
     struct stat info;
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Sized once for what the file holds now (it may still change), rather
+    // than grown by doubling: a file of megabytes then costs one copy.
+    if (ok && info.st_size > 0 && static_cast<uint64_t>(info.st_size) <= maxBytes) {
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    }
     char buffer[65536];
     while (ok) {
         const ssize_t got = read(fd, buffer, sizeof buffer);

@@ -10,36 +10,26 @@
 #include <vector>
 
 namespace platform {
+
+bool IdentityOf(int fd, FileIdentity& identity) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return false;
+    identity = {st.st_dev, st.st_ino, st.st_size, st.st_ctim};
+    return true;
+}
+
 namespace {
 
 constexpr size_t kPiece = 256 * 1024;
 
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    bool operator==(const Stamp& o) const {
-        return device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
-
-bool StampOf(int fd, Stamp& stamp) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0)
-        return false;
-    stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-    return true;
-}
-
 // Byte ranges of a file, each with the CRC-32 of `prefix` and its bytes.
 class FileBytes final : public PageImageStream {
   public:
-    FileBytes(std::string path, Stamp stamp, std::vector<InputChunk> chunks, std::string prefix,
-              int width, int height, std::string entries)
+    FileBytes(std::string path, FileIdentity opened, std::vector<InputChunk> chunks,
+              std::string prefix, int width, int height, std::string entries)
         : path_(std::move(path)),
-          stamp_(stamp),
+          opened_(opened),
           chunks_(std::move(chunks)),
           prefix_(std::move(prefix)),
           width_(width),
@@ -58,7 +48,7 @@ class FileBytes final : public PageImageStream {
         struct stat st {};
         if (stat(path_.c_str(), &st) != 0)
             return false;
-        return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim} == stamp_;
+        return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_ctim} == opened_;
     }
 
     bool Write(const Out& out) const override {
@@ -72,8 +62,8 @@ class FileBytes final : public PageImageStream {
 
   private:
     bool WriteFrom(int fd, const Out& out) const {
-        Stamp now;
-        if (!StampOf(fd, now) || !(now == stamp_))
+        FileIdentity now;
+        if (!IdentityOf(fd, now) || !(now == opened_))
             return false;
         std::vector<uint8_t> piece(kPiece);
         for (const InputChunk& c : chunks_) {
@@ -100,7 +90,7 @@ class FileBytes final : public PageImageStream {
     }
 
     std::string path_;
-    Stamp stamp_;
+    FileIdentity opened_;
     std::vector<InputChunk> chunks_;
     std::string prefix_;
     int width_;
@@ -117,7 +107,7 @@ std::string Hex(uint8_t v) {
 }  // namespace
 
 std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::string& path,
-                                                 const Image& decoded,
+                                                 const FileIdentity& opened, const Image& decoded,
                                                  std::vector<InputChunk> stream) {
     // Without an alpha plane or a transparent colour the rows alone are the
     // picture, whatever tRNS the file has.
@@ -125,9 +115,6 @@ std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::str
         decoded.TransparentIndex() >= 0)
         return nullptr;
     const int fd = fileno(file);
-    Stamp stamp;
-    if (!StampOf(fd, stamp))
-        return nullptr;
     // The signature and the header chunk, which the decoder checked.
     uint8_t head[33];
     if (pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
@@ -171,7 +158,7 @@ std::shared_ptr<const PageImageStream> PngRowsOf(std::FILE* file, const std::str
         default:
             return nullptr;
     }
-    return std::make_shared<FileBytes>(path, stamp, std::move(stream), "IDAT", width, height,
+    return std::make_shared<FileBytes>(path, opened, std::move(stream), "IDAT", width, height,
                                        std::move(entries));
 }
 
@@ -216,40 +203,55 @@ constexpr size_t kMaxJpegHead = 1u << 20;
 }  // namespace
 
 std::shared_ptr<const PageImageStream> JpegFileOf(std::FILE* file, const std::string& path,
+                                                  const FileIdentity& opened,
                                                   const Image& decoded) {
-    if (!file || !decoded.HasPixels())
+    if (!file || !decoded.HasPixels() || opened.size <= 0 ||
+        static_cast<uint64_t>(opened.size) > 0xFFFFFFFFu)
         return nullptr;
     const int fd = fileno(file);
-    Stamp stamp;
-    if (!StampOf(fd, stamp) || stamp.size <= 0)
-        return nullptr;
-    std::vector<uint8_t> head(std::min<size_t>(kMaxJpegHead, static_cast<size_t>(stamp.size)));
+    std::vector<uint8_t> head(std::min<size_t>(kMaxJpegHead, static_cast<size_t>(opened.size)));
     if (pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()))
         return nullptr;
     const int components = PassableComponents(head);
     if (components == 0 || (components == 1) != (decoded.Depth() == 8))
         return nullptr;
-    // The whole file, as it is now, is what the page will carry.
+    // The whole file is what the page will carry: as it was opened, or
+    // the picture's own bytes are not kept.
     uLong crc = crc32(0, nullptr, 0);
     std::vector<uint8_t> piece(kPiece);
-    for (uint64_t at = 0; at < static_cast<uint64_t>(stamp.size);) {
-        const ssize_t got = pread(fd, piece.data(), piece.size(), static_cast<off_t>(at));
+    for (uint64_t at = 0; at < static_cast<uint64_t>(opened.size);) {
+        const size_t want = static_cast<size_t>(
+            std::min<uint64_t>(kPiece, static_cast<uint64_t>(opened.size) - at));
+        const ssize_t got = pread(fd, piece.data(), want, static_cast<off_t>(at));
         if (got <= 0)
             return nullptr;
         crc = crc32(crc, piece.data(), static_cast<uInt>(got));
         at += static_cast<uint64_t>(got);
     }
-    Stamp after;
-    if (!StampOf(fd, after) || !(after == stamp))
+    FileIdentity after;
+    if (!IdentityOf(fd, after) || !(after == opened))
         return nullptr;
     std::vector<InputChunk> whole{
-        {0, static_cast<uint32_t>(stamp.size), static_cast<uint32_t>(crc)}};
-    if (static_cast<uint64_t>(stamp.size) > 0xFFFFFFFFu)
-        return nullptr;
+        {0, static_cast<uint32_t>(opened.size), static_cast<uint32_t>(crc)}};
     return std::make_shared<FileBytes>(
-        path, stamp, std::move(whole), "", decoded.Width(), decoded.Height(),
+        path, opened, std::move(whole), "", decoded.Width(), decoded.Height(),
         std::string(components == 1 ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB") +
             " /BitsPerComponent 8 /Filter /DCTDecode");
 }
+
+#ifdef PLAKATO_TEST_HOOKS
+namespace {
+std::function<void(const std::string&)> g_decodedFileHook;
+}
+
+void SetDecodedFileHookForTests(std::function<void(const std::string& path)> run) {
+    g_decodedFileHook = std::move(run);
+}
+
+void DecodedFileHookForTests(const std::string& path) {
+    if (g_decodedFileHook)
+        g_decodedFileHook(path);
+}
+#endif
 
 }  // namespace platform

@@ -99,16 +99,24 @@ bool ReadImageFile(CxImage& image, const std::wstring& path, int format) {
     if (!file) {
         return false;
     }
+    // The file as it is decoded: its bytes go into a page only while it
+    // stays so.
+    platform::FileIdentity opened;
+    const bool identified = platform::IdentityOf(fileno(file.get()), opened);
     platform::ImageInput input(file.get());
     CxImage loaded;
     std::vector<platform::InputChunk> pngStream;
     if (!LoadInto(loaded, input, format, &pngStream))
         return false;
+#ifdef PLAKATO_TEST_HOOKS
+    platform::DecodedFileHookForTests(*native);
+#endif
     // The file's own bytes print the picture where a page can take them.
-    if (format == platform::kImageJpeg)
-        KeepEncoded(loaded, platform::JpegFileOf(file.get(), *native, loaded), true);
-    if (format == platform::kImagePng)
-        KeepEncoded(loaded, platform::PngRowsOf(file.get(), *native, loaded, std::move(pngStream)),
+    if (identified && format == platform::kImageJpeg)
+        KeepEncoded(loaded, platform::JpegFileOf(file.get(), *native, opened, loaded), true);
+    if (identified && format == platform::kImagePng)
+        KeepEncoded(loaded,
+                    platform::PngRowsOf(file.get(), *native, opened, loaded, std::move(pngStream)),
                     false);
     image.Swap(loaded);
     return true;

@@ -48,6 +48,22 @@ struct Replacement {
     }
 };
 
+// A cross-reference entry's place has ten digits.
+constexpr uint64_t kMaxTableOffset = 9'999'999'999;
+
+// Appends to `table` the 20-byte entry of an object at `offset`, `rest`
+// being the entry's last 10 bytes (" GGGGG n\r\n" and the like). False for
+// an offset of more than ten digits.
+bool AddTableEntry(uint64_t offset, std::string_view rest, std::string& table) {
+    if (offset > kMaxTableOffset)
+        return false;
+    char digits[11];
+    std::snprintf(digits, sizeof digits, "%010" PRIu64, offset);
+    table.append(digits, 10);
+    table.append(rest);
+    return true;
+}
+
 }  // namespace
 
 // Cairo's classic table: "xref", "0 N", N entries of 20 bytes, the
@@ -164,6 +180,26 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
         return static_cast<uint64_t>(static_cast<int64_t>(old) + shift);
     };
 
+    // The table as it will be written, before anything is: its entries have
+    // ten digits for an object's place, so a document whose places pass
+    // them cannot be written whole.
+    std::string table;
+    table.reserve(static_cast<size_t>(count) * 20);
+    for (uint64_t i = 0; i < count; ++i) {
+        const size_t e = entries + static_cast<size_t>(i) * 20;
+        uint64_t offset = 0;
+        if (!ParseNumber(std::string_view(d).substr(e, 10), offset))
+            return broken("a cross-reference entry");
+        const bool inUse = d[e + 17] == 'n';
+        if (!AddTableEntry(inUse ? moved(offset) : offset, std::string_view(d).substr(e + 10, 10),
+                           table)) {
+            error =
+                "the printed pages would pass the 10 GB that a PDF's cross-reference table "
+                "can address";
+            return false;
+        }
+    }
+
     uint64_t written = 0;
     auto put = [out, &written](const void* data, size_t size) {
         written += size;
@@ -190,22 +226,8 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
             return unwritten();
         copied = r.end;
     }
-    if (!put(d.data() + copied, entries - copied))
+    if (!put(d.data() + copied, entries - copied) || !put(table.data(), table.size()))
         return unwritten();
-    for (uint64_t i = 0; i < count; ++i) {
-        const size_t e = entries + static_cast<size_t>(i) * 20;
-        uint64_t offset = 0;
-        if (!ParseNumber(std::string_view(d).substr(e, 10), offset))
-            return broken("a cross-reference entry");
-        const bool inUse = d[e + 17] == 'n';
-        char line[21];
-        std::snprintf(line, sizeof line, "%010" PRIu64 "%.8s", inUse ? moved(offset) : offset,
-                      d.data() + e + 10);
-        line[18] = d[e + 18];
-        line[19] = d[e + 19];
-        if (!put(line, 20))
-            return unwritten();
-    }
     const std::string tail = d.substr(trailer, start - trailer) + "startxref\n" +
                              std::to_string(moved(xref)) + "\n%%EOF\n";
     if (!put(tail.data(), tail.size()) || std::fflush(out) != 0 || std::ferror(out))

@@ -20,7 +20,9 @@ using PagePictures = std::map<std::uint64_t, std::shared_ptr<const PageImageStre
 // filled in. The draft must end in a classic cross-reference table, as
 // Cairo writes one for PDF 1.4: a draft with a cross-reference stream
 // (PDF 1.5 and later) is refused, as is anything else not laid out as
-// expected. False with `error` set (nothing usable in `out`) on any fault.
+// expected, and a document whose objects would lie past the ten digits of
+// the table's entries. False with `error` set (nothing usable in `out`) on
+// any fault.
 bool PlacePictures(const std::string& draft, const PagePictures& pictures, std::FILE* out,
                    std::string& error);
 

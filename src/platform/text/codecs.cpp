@@ -16,10 +16,12 @@ bool IsLowSurrogate(unsigned u) {
 }  // namespace
 
 std::wstring DecodeUtf16Le(std::string_view bytes, bool* valid) {
+    // Sized once and filled in place, as EncodeUtf16Le: a language file
+    // may run to megabytes. A surrogate pair makes one character.
     bool lone = false;
-    std::wstring out;
-    out.reserve(bytes.size() / 2);
     const size_t units = bytes.size() / 2;
+    std::wstring out(units, L'\0');
+    size_t length = 0;
     auto unitAt = [&](size_t i) {
         return static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i])) |
                (static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i + 1])) << 8);
@@ -28,14 +30,16 @@ std::wstring DecodeUtf16Le(std::string_view bytes, bool* valid) {
         const unsigned unit = unitAt(i);
         if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
             const unsigned low = unitAt(++i);
-            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+            out[length++] =
+                static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            out.push_back(static_cast<wchar_t>(kReplacement));
+            out[length++] = static_cast<wchar_t>(kReplacement);
             lone = true;
         } else {
-            out.push_back(static_cast<wchar_t>(unit));
+            out[length++] = static_cast<wchar_t>(unit);
         }
     }
+    out.resize(length);
     if (valid) {
         *valid = !lone;
     }

@@ -12,6 +12,7 @@
 
 #include "image_fixtures.h"
 #include "platform/gfx/page_picture.h"
+#include "platform/image/file_stream.h"
 #include "platform/image/kit.h"
 #include "platform/print/pdf_document.h"
 #include "platform/print/pdf_pictures.h"
@@ -62,24 +63,39 @@ std::string ReadFile(std::FILE* file) {
 class PdfPicturesTest : public ::testing::Test {
   protected:
     // A one-page draft as Cairo writes it for a document of ours: PDF 1.4,
-    // with the placeholder of a 3 x 2 picture whose stream `sink` keeps.
-    std::string Draft(CollectingSink& sink) {
+    // with the placeholder of a `width` x `height` picture whose stream
+    // `sink` keeps.
+    std::string Draft(CollectingSink& sink, int width = 3, int height = 2) {
         const std::string path = folder.NativePath("draft.pdf");
         cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 200);
         cairo_pdf_surface_restrict_to_version(surface, CAIRO_PDF_VERSION_1_4);
         platform::SetPageImageSink(surface, &sink);
         {
             platform::DeviceContext dc(surface);
-            const PagePicture picture = PagePicture::FromStream(std::make_shared<GreyStream>(3, 2),
-                                                                false, 0, platform::NewPictureId());
+            const PagePicture picture = PagePicture::FromStream(
+                std::make_shared<GreyStream>(width, height), false, 0, platform::NewPictureId());
             EXPECT_TRUE(picture.ok());
             const RectF place{20, 20, 80, 60};
-            picture.Draw(dc, {0, 0, 3, 2}, place, PictureClip::Rect(place));
+            picture.Draw(dc, {0, 0, 1.0 * width, 1.0 * height}, place, PictureClip::Rect(place));
         }
         cairo_surface_finish(surface);
         EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
         cairo_surface_destroy(surface);
         return folder.ReadBytes("draft.pdf");
+    }
+    // A page of `document` with the whole of `image` on it, as a printed
+    // page takes it.
+    static bool AddPageWith(platform::PdfDocument& document, const CxImage& image) {
+        {
+            platform::DeviceContext page(document.surface());
+            const PagePicture picture = PagePictureOf(image, 1000, 1000, true);
+            if (!picture.ok())
+                return false;
+            const RectF place{10, 10, 90, 90};
+            picture.Draw(page, {0, 0, 1.0 * picture.width(), 1.0 * picture.height()}, place,
+                         PictureClip::Rect(place));
+        }
+        return document.EndPage();
     }
     // Fills `draft`'s placeholders into a file of the folder; its path.
     std::string Place(const std::string& draft, const CollectingSink& sink, bool& placed,
@@ -239,18 +255,47 @@ TEST_F(PdfPicturesTest, APictureFileChangedBeforeTheEndFailsTheDocument) {
     ASSERT_TRUE(ReadImageFile(image, folder.Path("cover.jpg"), 3));
     platform::PdfDocument document(200, 200);
     ASSERT_TRUE(document.ok());
-    {
-        platform::DeviceContext page(document.surface());
-        const PagePicture picture = PagePictureOf(image, 1000, 1000, true);
-        ASSERT_TRUE(picture.ok());
-        const RectF place{10, 10, 90, 90};
-        picture.Draw(page, {0, 0, 8, 8}, place, PictureClip::Rect(place));
-    }
-    ASSERT_TRUE(document.EndPage());
+    ASSERT_TRUE(AddPageWith(document, image));
     // Rewritten while the job is made: the page would not hold what was read.
     folder.WriteBytes("cover.jpg", image_fixtures::Jpeg(8, 8, 1, std::string(64, '\xA0')));
     EXPECT_FALSE(document.Finish());
     EXPECT_EQ(document.error(), "a picture could not be read again as it was when it was opened");
+}
+
+// Changed after its decoding, before the picture is done with it: the page
+// holds the picture as decoded, never the new file's bytes under the old
+// picture's size.
+TEST_F(PdfPicturesTest, APictureFileChangedWhileItIsReadPrintsAsDecoded) {
+    const std::string before = image_fixtures::Jpeg(64, 32, 3, std::string(64 * 32 * 3, '\x30'));
+    const std::string after = image_fixtures::Jpeg(200, 300, 3, std::string(200 * 300 * 3, '\xA0'));
+    for (const bool renamed : {true, false}) {
+        SCOPED_TRACE(renamed ? "a new file renamed over it" : "rewritten in place");
+        folder.WriteBytes("cover.jpg", before);
+        platform::SetDecodedFileHookForTests([&](const std::string& path) {
+            if (!renamed) {
+                folder.WriteBytes("cover.jpg", after);
+                return;
+            }
+            folder.WriteBytes("new.jpg", after);
+            EXPECT_EQ(std::rename(folder.NativePath("new.jpg").c_str(), path.c_str()), 0);
+        });
+        CxImage image;
+        const bool read = ReadImageFile(image, folder.Path("cover.jpg"), 3);
+        platform::SetDecodedFileHookForTests(nullptr);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(ImagePixelWidth(image), 64);
+
+        platform::PdfDocument document(200, 200);
+        ASSERT_TRUE(document.ok());
+        ASSERT_TRUE(AddPageWith(document, image));
+        ASSERT_TRUE(document.Finish()) << document.error();
+        folder.WriteBytes("page.pdf", ReadFile(document.file()));
+        const std::vector<PdfImage> images = PdfImages(folder.NativePath("page.pdf"));
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].width, 64);
+        EXPECT_EQ(images[0].height, 32);
+        EXPECT_EQ(images[0].encoding, "image");  // the decoded pixels, not a file's bytes
+    }
 }
 
 TEST_F(PdfPicturesTest, ADraftOfPdf14TakesItsPictures) {
@@ -323,6 +368,56 @@ TEST_F(PdfPicturesTest, ABrokenDraftIsRefused) {
         Place(c.draft, sink, placed, error);
         EXPECT_FALSE(placed) << c.what;
         EXPECT_EQ(error, std::string("the drawn pages are not as expected: ") + c.error) << c.what;
+    }
+}
+
+// A table entry has ten digits for its object's place: a document whose
+// places would pass them is refused, not written with longer entries. The
+// draft's last object stands where the pictures' bytes bring a document
+// near 10 GB.
+TEST_F(PdfPicturesTest, PlacesPastTheTablesTenDigitsAreRefused) {
+    CollectingSink sink;
+    const std::string draft = Draft(sink, 300, 200);  // the picture's bytes move what follows
+    const size_t table = draft.rfind("\nxref\n") + 1;
+    ASSERT_GT(table, 0u);
+    const size_t entries = draft.find('\n', table + 5) + 1;
+    const size_t trailer = draft.find("trailer", entries);
+    ASSERT_NE(trailer, std::string::npos);
+    // The object that lies last in the draft.
+    size_t last = 0;
+    for (size_t e = entries; e + 20 <= trailer; e += 20)
+        if (draft[e + 17] == 'n' && (last == 0 || draft.compare(e, 10, draft, last, 10) > 0))
+            last = e;
+    ASSERT_GT(last, 0u);
+    const size_t index = (last - entries) / 20;
+
+    struct Case {
+        const char* place;
+        bool placed;
+    };
+    for (const Case& c : {Case{"9000000000", true}, Case{"9999999999", false}}) {
+        SCOPED_TRACE(c.place);
+        std::string d = draft;
+        d.replace(last, 10, c.place);
+        bool placed = !c.placed;
+        std::string error;
+        Place(d, sink, placed, error);
+        const std::string pdf = folder.ReadBytes("placed.pdf");
+        EXPECT_EQ(placed, c.placed) << error;
+        if (!c.placed) {
+            EXPECT_EQ(error,
+                      "the printed pages would pass the 10 GB that a PDF's cross-reference table "
+                      "can address");
+            continue;
+        }
+        // Moved by the picture's bytes, still in ten digits.
+        const size_t placedTable = pdf.rfind("\nxref\n") + 1;
+        const size_t placedEntry = pdf.find('\n', placedTable + 5) + 1 + index * 20;
+        ASSERT_LE(placedEntry + 20, pdf.size());
+        const std::string entry = pdf.substr(placedEntry, 20);
+        EXPECT_GT(entry.substr(0, 10), std::string(c.place));
+        EXPECT_EQ(entry.find_first_not_of("0123456789"), 10u) << entry;
+        EXPECT_EQ(entry.substr(10), d.substr(last + 10, 10));
     }
 }
 
