@@ -1077,6 +1077,9 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
         std::vector<std::string> environment;
         const char* step;  // the hold's name, followed by the change's number
         int changes;       // as many as the kill tests count
+        // Held after every so many changes: Brisko2's own undo and its
+        // recovery hold the lock as its commit and Plakato's recovery do.
+        int every;
         bool allNew;
         // The held Brisko2's box, if any.
         std::string told;
@@ -1087,7 +1090,7 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
     const std::string undone =
         "An update that was interrupted has been undone: the previous version is in place.\n";
     const Case cases[] = {
-        {"commit", {}, "Brisko2", {"/do-some-magic"}, {}, "commit-", 23, true, "", "new " + uid},
+        {"commit", {}, "Brisko2", {"/do-some-magic"}, {}, "commit-", 23, 1, true, "", "new " + uid},
         {"undo",
          {},
          "Brisko2",
@@ -1095,6 +1098,7 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
          {"PLAKATO_TEST_FAIL_PATH=ren.txt"},
          "undo-",
          13,
+         3,
          false,
          "The update was undone.\n",
          "old " + uid},
@@ -1105,6 +1109,7 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
          {},
          "undo-",
          9,
+         1,
          false,
          "",
          " " + uid + " undone"},
@@ -1115,6 +1120,7 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
          {},
          "undo-",
          9,
+         3,
          false,
          undone,
          "old " + uid},
@@ -1131,7 +1137,7 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
     };
     std::vector<Hold> holds;
     for (const Case& c : cases) {
-        for (int change = 1; change <= c.changes; ++change) {
+        for (int change = 1; change <= c.changes; change += c.every) {
             const std::string name = std::to_string(holds.size());
             holds.push_back({&c,
                              change,
@@ -1211,9 +1217,11 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
         statuses.push_back(WaitForAll(hold.held));
     }
 
+    std::map<const Case*, int> tried;
     std::map<const Case*, int> held;
     for (size_t i = 0; i < holds.size(); ++i) {
         const Hold& hold = holds[i];
+        ++tried[hold.c];
         SCOPED_TRACE(std::string(hold.c->name) + " held after change " +
                      std::to_string(hold.change));
         EXPECT_TRUE(WIFEXITED(statuses[i]) && WEXITSTATUS(statuses[i]) == 0);
@@ -1248,7 +1256,7 @@ TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_GE(held[&c], c.changes / 2);
+        EXPECT_GE(held[&c], tried[&c] / 2);
     }
 }
 
