@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "platform/files/file_exists.h"
 #include "platform/files/update_journal.h"
+#include "platform/files/update_lock.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
 #include "templates/disc_tray.h"
@@ -198,7 +199,8 @@ platform::UpdateRecovery interruptedUpdate = platform::UpdateRecovery::Nothing;
 }  // namespace
 
 void ResolveInterruptedUpdate() {
-    interruptedUpdate = platform::RecoverInterruptedUpdate(platform::ToUtf8(GetAppFolder()));
+    interruptedUpdate =
+        platform::RecoverInterruptedUpdateUnlessBusy(platform::ToUtf8(GetAppFolder()));
 }
 
 std::pair<std::wstring, std::wstring> InterruptedUpdateMessage() {

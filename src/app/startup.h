@@ -66,7 +66,8 @@ bool SaveOptionValues(SettingsSaveProblem* problem = nullptr);
 std::pair<std::wstring, std::wstring> SaveFailureMessage(const SettingsSaveProblem& problem);
 
 // Before anything else is read: an update a killed Brisko2 left half done
-// in the program's folder is finished or undone. Once per run.
+// in the program's folder is finished or undone. Once per run. While
+// Brisko2 still works on the folder its journal is left alone.
 void ResolveInterruptedUpdate();
 // What to tell the user about it, as the message box's title and message;
 // an empty title when there was nothing to resolve.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/files/update_journal.h"
+#include "platform/files/update_lock.h"
 #include "platform/net/site_settings.h"
 #include "platform/text/codecs.h"
 #include "platform/text/format.h"
@@ -38,19 +39,9 @@ void TellRecovery(const UpdaterRun& run, platform::UpdateRecovery recovery) {
     }
 }
 
-}  // namespace
-
-bool CBriskoApp::InitInstance() {
-    UpdaterRun run;
-    run.appFolder = GetAppFolder();
-    run.host = UpdateServerHost;
-    run.box = &box_;
-    UpdaterCommand command = ParseCommandLine(commandLine_, IsSystem64Bit());
-    run.mode = command.mode;
-    run.callerVersion = command.callerVersion;
-
-    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs_));
-
+// The run's work on the folder, under its lock: what a killed run left,
+// then the mode.
+void RunLocked(UpdaterRun& run) {
     // What a killed run left: an update half committed, a half-done swap,
     // which may have left either product without its executable for the
     // moment, and temporary files.
@@ -76,6 +67,41 @@ bool CBriskoApp::InitInstance() {
             break;
         case UpdaterMode::Restart:
             break;
+    }
+}
+
+}  // namespace
+
+bool CBriskoApp::InitInstance() {
+    UpdaterRun run;
+    run.appFolder = GetAppFolder();
+    run.host = UpdateServerHost;
+    run.box = &box_;
+    UpdaterCommand command = ParseCommandLine(commandLine_, IsSystem64Bit());
+    run.mode = command.mode;
+    run.callerVersion = command.callerVersion;
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs_));
+
+    {
+        const platform::UpdateLock lock(platform::ToUtf8(run.appFolder));
+        switch (lock.state()) {
+            case platform::UpdateLock::State::Held:
+                RunLocked(run);
+                break;
+            case platform::UpdateLock::State::Busy:
+                // The run under way starts the product when it ends.
+                run.box->Show(L"Another update is running. Try again when it has finished.",
+                              BoxButtons::Ok, BoxIcon::Information);
+                return false;
+            case platform::UpdateLock::State::Unavailable:
+                run.box->Show(platform::Format(L"Unable to lock %s: %s. Nothing was changed.",
+                                               platform::FromUtf8(lock.Path()),
+                                               GetSystemErrorText(lock.Error())),
+                              BoxButtons::Ok, BoxIcon::Exclamation);
+                run.profile = ChooseProductProfile(run.appFolder);
+                break;
+        }
     }
 
     if (command.relaunch) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/files/update_journal.h"
+#include "platform/files/update_lock.h"
 #include "platform/net/site_settings.h"
 #include "platform/text/codecs.h"
 #include "servers/loopback_server.h"
@@ -1037,6 +1038,249 @@ TEST_F(Brisko2Test, AnInterruptedUndoIsTakenUpAndEndsAllOld) {
     }
 }
 
+// Waits until `held` has come to its hold and made `holdFile`; false when it
+// ended without coming there (the case had fewer changes).
+bool ComesToItsHold(const Watched& held, const fs::path& holdFile) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (std::chrono::steady_clock::now() < end) {
+        siginfo_t info{};
+        const bool ended =
+            waitid(P_PID, static_cast<id_t>(held.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == held.pid;
+        if (fs::exists(holdFile)) {
+            return true;
+        }
+        if (ended) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "neither held nor ended: " << holdFile;
+    return false;
+}
+
+// A commit, its undo or a recovery, held after each of its changes while a
+// second Brisko2 and Plakato start: the second Brisko2 says that an update
+// is running, Plakato starts without recovering, and neither changes
+// anything; the held one then ends as it would alone, all new after its
+// commit, all old after an undo. Each hold has an installation of its own,
+// and they all run at once.
+TEST_F(Brisko2Test, WhileAnUpdateRunsASecondStartChangesNothing) {
+    const FiveLineUpdate update = MakeFiveLineUpdate("marker");
+    server_.SetRoutes(update.routes);
+    const std::string uid = Uid();
+    struct Case {
+        const char* name;
+        // Brisko2's update stopped dead ahead of the held run, if any.
+        std::vector<std::string> ahead;
+        const char* program;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        const char* step;  // the hold's name, followed by the change's number
+        int changes;       // as many as the kill tests count
+        // Held after every so many changes: Brisko2's own undo and its
+        // recovery hold the lock as its commit and Plakato's recovery do.
+        int every;
+        bool allNew;
+        // The held Brisko2's box, if any.
+        std::string told;
+        // The last line of the marker: the product Brisko2 started, or the
+        // held Plakato itself.
+        std::string lastNoted;
+    };
+    const std::string undone =
+        "An update that was interrupted has been undone: the previous version is in place.\n";
+    const Case cases[] = {
+        {"commit", {}, "Brisko2", {"/do-some-magic"}, {}, "commit-", 23, 1, true, "", "new " + uid},
+        {"undo",
+         {},
+         "Brisko2",
+         {"/do-some-magic"},
+         {"PLAKATO_TEST_FAIL_PATH=ren.txt"},
+         "undo-",
+         13,
+         3,
+         false,
+         "The update was undone.\n",
+         "old " + uid},
+        {"Plakato's recovery",
+         {"PLAKATO_TEST_STOP_AT=commit-10"},
+         "Plakato",
+         {},
+         {},
+         "undo-",
+         9,
+         1,
+         false,
+         "",
+         " " + uid + " undone"},
+        {"Brisko2's recovery",
+         {"PLAKATO_TEST_STOP_AT=commit-10"},
+         "Brisko2",
+         {"/restart"},
+         {},
+         "undo-",
+         9,
+         3,
+         false,
+         undone,
+         "old " + uid},
+    };
+    struct Hold {
+        const Case* c;
+        int change;
+        fs::path folder;
+        fs::path holdFile;
+        fs::path secondBoxes;
+        Watched held;
+        bool wasHeld = false;
+        std::map<std::string, std::string> whileHeld;
+    };
+    std::vector<Hold> holds;
+    for (const Case& c : cases) {
+        for (int change = 1; change <= c.changes; change += c.every) {
+            const std::string name = std::to_string(holds.size());
+            holds.push_back({&c,
+                             change,
+                             root_.path() / ("install-" + name),
+                             root_.path() / ("held-" + name),
+                             root_.path() / ("second-" + name),
+                             Watched{},
+                             false,
+                             {}});
+            InstallBefore(update, holds.back().folder, app_ / "Brisko2");
+        }
+    }
+    auto boxLog = [](const Hold& hold) {
+        return "PLAKATO_TEST_BOX_LOG=" + (hold.folder / "boxes").string();
+    };
+    std::vector<pid_t> ahead;
+    for (const Hold& hold : holds) {
+        std::vector<std::string> environment = hold.c->ahead;
+        environment.push_back(boxLog(hold));
+        ahead.push_back(hold.c->ahead.empty() ? 0
+                                              : Spawn((hold.folder / "Brisko2").string(),
+                                                      {"/do-some-magic"}, environment));
+    }
+    for (pid_t pid : ahead) {
+        if (pid != 0) {
+            const int status = WaitStatus(pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+    }
+    for (Hold& hold : holds) {
+        std::vector<std::string> environment = hold.c->environment;
+        environment.push_back(boxLog(hold));
+        environment.push_back("PLAKATO_TEST_HOLD_AT=" + std::string(hold.c->step) +
+                              std::to_string(hold.change));
+        environment.push_back("PLAKATO_TEST_HOLD_FILE=" + hold.holdFile.string());
+        hold.held =
+            SpawnWatched((hold.folder / hold.c->program).string(), hold.c->arguments, environment);
+    }
+    for (Hold& hold : holds) {
+        hold.wasHeld = ComesToItsHold(hold.held, hold.holdFile);
+        if (hold.wasHeld) {
+            hold.whileHeld = Files(hold.folder);
+        }
+    }
+
+    // The second starts, in every installation held.
+    std::vector<Watched> seconds;
+    for (const Hold& hold : holds) {
+        seconds.push_back(hold.wasHeld
+                              ? SpawnWatched((hold.folder / "Brisko2").string(), {"/do-some-magic"},
+                                             {"PLAKATO_TEST_BOX_LOG=" + hold.secondBoxes.string()})
+                              : Watched{});
+    }
+    for (size_t i = 0; i < holds.size(); ++i) {
+        if (holds[i].wasHeld) {
+            const int status = WaitForAll(seconds[i]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
+    std::vector<pid_t> products;
+    for (const Hold& hold : holds) {
+        products.push_back(hold.wasHeld ? Spawn((hold.folder / "Plakato").string(), {}) : 0);
+    }
+    for (pid_t pid : products) {
+        if (pid != 0) {
+            EXPECT_EQ(WaitStatus(pid), 0);
+        }
+    }
+    std::vector<std::map<std::string, std::string>> afterSeconds;
+    for (const Hold& hold : holds) {
+        afterSeconds.push_back(hold.wasHeld ? Files(hold.folder)
+                                            : std::map<std::string, std::string>());
+        fs::remove(hold.holdFile);
+    }
+    std::vector<int> statuses;
+    for (Hold& hold : holds) {
+        statuses.push_back(WaitForAll(hold.held));
+    }
+
+    std::map<const Case*, int> tried;
+    std::map<const Case*, int> held;
+    for (size_t i = 0; i < holds.size(); ++i) {
+        const Hold& hold = holds[i];
+        ++tried[hold.c];
+        SCOPED_TRACE(std::string(hold.c->name) + " held after change " +
+                     std::to_string(hold.change));
+        EXPECT_TRUE(WIFEXITED(statuses[i]) && WEXITSTATUS(statuses[i]) == 0);
+        std::map<std::string, std::string> now = Files(hold.folder);
+        now["Brisko2"] = update.before.at("Brisko2");
+        EXPECT_TRUE(now == (hold.c->allNew ? update.after : update.before))
+            << ::testing::PrintToString(Names(hold.folder));
+        if (!hold.wasHeld) {
+            continue;
+        }
+        ++held[hold.c];
+        EXPECT_TRUE(afterSeconds[i] == hold.whileHeld)
+            << ::testing::PrintToString(Names(hold.folder));
+        EXPECT_EQ(FileBytes(hold.secondBoxes),
+                  "Another update is running. Try again when it has finished.\n");
+        // The second Plakato noted itself without an outcome, the second
+        // Brisko2 started nothing; then the held one ended.
+        std::vector<std::string> noted;
+        std::istringstream lines(FileBytes(hold.folder / "marker"));
+        for (std::string line; std::getline(lines, line);) {
+            noted.push_back(line);
+        }
+        EXPECT_EQ(noted.size(), 2u) << FileBytes(hold.folder / "marker");
+        if (noted.size() == 2) {
+            EXPECT_EQ(std::count(noted[0].begin(), noted[0].end(), ' '), 1) << noted[0];
+            EXPECT_TRUE(noted[1].ends_with(hold.c->lastNoted)) << noted[1];
+        }
+        const std::string boxes = FileBytes(hold.folder / "boxes");
+        EXPECT_TRUE(boxes.ends_with(hold.c->told)) << boxes;
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), hold.c->told.empty() ? 0 : 1)
+            << boxes;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(held[&c], tried[&c] / 2);
+    }
+}
+
+// Without its lock, as with a folder under the lock file's name, Brisko2
+// says why and changes nothing.
+TEST_F(Brisko2Test, WithoutTheLockNothingIsChanged) {
+    const FiveLineUpdate update = MakeFiveLineUpdate("marker");
+    server_.SetRoutes(update.routes);
+    const fs::path folder = root_.path() / "install";
+    InstallBefore(update, folder, app_ / "Brisko2");
+    fs::create_directory(folder / platform::kUpdateLockName);
+    const std::map<std::string, std::string> before = Files(folder);
+    Watched brisko2 = SpawnWatched((folder / "Brisko2").string(), {"/do-some-magic"},
+                                   {"PLAKATO_TEST_BOX_LOG=" + (folder / "boxes").string()});
+    const int status = WaitForAll(brisko2);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(Files(folder) == before) << ::testing::PrintToString(Names(folder));
+    EXPECT_EQ(FileBytes(folder / "boxes"), "Unable to lock " +
+                                               (folder / platform::kUpdateLockName).string() +
+                                               ": Is a directory. Nothing was changed.\n");
+    EXPECT_EQ(FileBytes(folder / "marker"), "old " + Uid() + "\n");
+}
+
 // A journal Brisko2 itself finds: it resolves it and says so once.
 TEST_F(Brisko2Test, Brisko2ResolvesAKilledCommitAndSaysSoOnce) {
     const FiveLineUpdate update = MakeFiveLineUpdate(marker_);
@@ -1164,7 +1408,14 @@ TEST_F(Brisko2Test, SigtermDuringACommitUndoesIt) {
     unsetenv("PLAKATO_TEST_STOP_AT");
     unsetenv("PLAKATO_TEST_STOP_SIGNAL");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
-    EXPECT_EQ(Snapshot(), update.before);
+    // The lock went with the process; its empty file stays for the next
+    // holder to remove.
+    std::map<std::string, std::string> now = Snapshot();
+    const auto lock = now.find(platform::kUpdateLockName);
+    ASSERT_NE(lock, now.end());
+    EXPECT_EQ(lock->second, "");
+    now.erase(lock);
+    EXPECT_TRUE(now == update.before) << ::testing::PrintToString(Names(app_));
     EXPECT_TRUE(Boxes().empty());
 }
 

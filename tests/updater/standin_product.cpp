@@ -3,8 +3,9 @@
 // marker stand in a line appended to the executable itself:
 // "\nSTANDIN <label> <marker path>\n", so that copies differ only there.
 // A relative marker path counts from the program's folder.
-// Like Plakato it first resolves an update a killed Brisko2 left, and notes
-// how ("finished", "undone") after its user.
+// Like Plakato it first resolves an update a killed Brisko2 left, unless
+// another program holds the installation's lock, and notes how
+// ("finished", "undone") after its user.
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/files/update_journal.h"
+#include "platform/files/update_lock.h"
 
 int main() {
     std::ifstream self("/proc/self/exe", std::ios::binary);
@@ -31,7 +32,7 @@ int main() {
     }
     const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const char* recovered = "";
-    switch (platform::RecoverInterruptedUpdate(folder)) {
+    switch (platform::RecoverInterruptedUpdateUnlessBusy(folder)) {
         case platform::UpdateRecovery::Nothing:
             break;
         case platform::UpdateRecovery::Finished:

@@ -1,17 +1,43 @@
 // Test builds only: stops Brisko2 dead at a named step, as a kill -9 there
 // would, or makes a call fail, so that tests can see what the next run
-// makes of it.
+// makes of it; or holds it at the step while another run starts.
 #pragma once
 
 #include <string_view>
 
 #ifdef PLAKATO_TEST_HOOKS
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #endif
+
+// PLAKATO_TEST_HOLD_AT names a step at which the program waits instead, so
+// that a test can start another program meanwhile: it makes the file
+// PLAKATO_TEST_HOLD_FILE names and goes on once the test has removed it
+// (ten minutes at most).
+inline void HoldHereForTest([[maybe_unused]] const char* step) {
+#ifdef PLAKATO_TEST_HOOKS
+    const char* chosen = std::getenv("PLAKATO_TEST_HOLD_AT");
+    const char* file = std::getenv("PLAKATO_TEST_HOLD_FILE");
+    if (!chosen || !file || std::strcmp(chosen, step) != 0) {
+        return;
+    }
+    const int fd = open(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    close(fd);
+    for (int i = 0; i < 60000 && access(file, F_OK) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+#endif
+}
 
 // `step` names the moment, e.g. "restore-swapped", "commit-3" (after the
 // third change of a commit, or of the clean-up after its mark) or "undo-2"
@@ -21,6 +47,7 @@
 // ending the program would.
 inline void StopHereForTest([[maybe_unused]] const char* step) {
 #ifdef PLAKATO_TEST_HOOKS
+    HoldHereForTest(step);
     const char* chosen = std::getenv("PLAKATO_TEST_STOP_AT");
     if (chosen && std::strcmp(chosen, step) == 0) {
         const char* signal = std::getenv("PLAKATO_TEST_STOP_SIGNAL");
