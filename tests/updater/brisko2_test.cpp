@@ -1532,7 +1532,9 @@ TEST_F(Brisko2Test, AHotfixFailingAtItsReplacementKeepsTheExecutableAndTheBackup
             EXPECT_EQ(now.size(), 3u);
         } else {
             EXPECT_TRUE(now == before) << ::testing::PrintToString(Names(small));
-            EXPECT_TRUE(boxes.ends_with(": No space left on device\n")) << boxes;
+            // The room may run out at the lock, the download or the
+            // replacement: each is told once.
+            EXPECT_NE(boxes.find("No space left on device"), std::string::npos) << boxes;
             EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
             // The replacement itself, with the earlier backup put aside.
             keptNoCopy +=
