@@ -258,7 +258,7 @@ TEST_F(BatchPrintTest, ABatchThatCannotBeFinishedIsToldAndNotCounted) {
     EXPECT_EQ(JobCount(queue), 0);
     ASSERT_EQ(hooks.jobFailures.size(), 1u);
     EXPECT_EQ(hooks.jobFailures[0].paths, BatchImageList);
-    EXPECT_EQ(hooks.jobFailures[0].reason, L"cannot write the printed pages (is the disk full?)");
+    EXPECT_EQ(hooks.jobFailures[0].reason, L"cannot write the printed pages: File too large");
     EXPECT_TRUE(hooks.unprinted.empty());  // the job's box names them all
     EXPECT_EQ(OptNrCoversPrinted, 0);
 

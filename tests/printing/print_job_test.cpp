@@ -341,8 +341,7 @@ TEST_F(PrintJobTest, AJobThatDoesNotReachThePrinterIsToldAndNotCounted) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a full temporary folder", true, false,
-         "cannot write the printed pages (is the disk full?)"},
+        {"a file-size limit", true, false, "cannot write the printed pages: File too large"},
         {"a printer that takes no jobs", false, true, "cannot create the print job on "},
     };
     for (const Case& c : cases) {

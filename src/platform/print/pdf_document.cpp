@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 
+#include <cerrno>
+
 #include "platform/print/pdf_pictures.h"
 
 namespace platform {
@@ -64,6 +66,8 @@ void PdfDocument::Add(std::uint64_t id, std::shared_ptr<const PageImageStream> s
 cairo_status_t PdfDocument::Write(void* self, const unsigned char* data, unsigned int length) {
     auto* doc = static_cast<PdfDocument*>(self);
     if (std::fwrite(data, 1, length, doc->draft_) != length) {
+        if (!doc->writeFailed_)
+            doc->writeErrno_ = errno;
         doc->writeFailed_ = true;
         return CAIRO_STATUS_WRITE_ERROR;
     }
@@ -94,7 +98,11 @@ bool PdfDocument::Finish() {
     if (!draft_ || !surface_)
         return false;
     cairo_surface_finish(surface_);
-    bool done = ok() && std::fflush(draft_) == 0 && !std::ferror(draft_);
+    bool done = ok();
+    if (done && (std::fflush(draft_) != 0 || std::ferror(draft_))) {
+        writeErrno_ = errno;
+        done = false;
+    }
     if (done && pictures_.empty()) {
         std::swap(file_, draft_);
     } else if (done) {
@@ -102,7 +110,7 @@ bool PdfDocument::Finish() {
     }
     done = done && std::fseek(file_, 0, SEEK_SET) == 0;
     if (!done && error_.empty())
-        error_ = "cannot write the printed pages (is the disk full?)";
+        error_ = UnwrittenPages(writeErrno_);
     return done;
 }
 

@@ -53,6 +53,7 @@ class PdfDocument final : public PageImageSink {
     cairo_surface_t* surface_ = nullptr;
     int pages_ = 0;
     bool writeFailed_ = false;
+    int writeErrno_ = 0;  // why the first write failed, where the system said
     PagePictures pictures_;
     std::string error_;
 };

@@ -1,7 +1,9 @@
 #include "platform/print/pdf_pictures.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -74,8 +76,9 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
         error = std::string("the drawn pages are not as expected: ") + what;
         return false;
     };
-    auto unwritten = [&error] {
-        error = "cannot write the printed pages (is the disk full?)";
+    int writeErrno = 0;
+    auto unwritten = [&error, &writeErrno] {
+        error = UnwrittenPages(writeErrno);
         return false;
     };
 
@@ -201,9 +204,12 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
     }
 
     uint64_t written = 0;
-    auto put = [out, &written](const void* data, size_t size) {
+    auto put = [out, &written, &writeErrno](const void* data, size_t size) {
         written += size;
-        return std::fwrite(data, 1, size, out) == size;
+        if (std::fwrite(data, 1, size, out) == size)
+            return true;
+        writeErrno = errno;
+        return false;
     };
     size_t copied = 0;
     for (const Replacement& r : replacements) {
@@ -230,9 +236,21 @@ bool PlacePictures(const std::string& d, const PagePictures& pictures, std::FILE
         return unwritten();
     const std::string tail = d.substr(trailer, start - trailer) + "startxref\n" +
                              std::to_string(moved(xref)) + "\n%%EOF\n";
-    if (!put(tail.data(), tail.size()) || std::fflush(out) != 0 || std::ferror(out))
+    if (!put(tail.data(), tail.size()))
         return unwritten();
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        writeErrno = errno;
+        return unwritten();
+    }
     return true;
+}
+
+std::string UnwrittenPages(int errnum) {
+    if (errnum == 0)
+        return "cannot write the printed pages (is the disk full?)";
+    char buffer[256];
+    return std::string("cannot write the printed pages: ") +
+           strerror_r(errnum, buffer, sizeof buffer);
 }
 
 }  // namespace platform

@@ -26,4 +26,8 @@ using PagePictures = std::map<std::uint64_t, std::shared_ptr<const PageImageStre
 bool PlacePictures(const std::string& draft, const PagePictures& pictures, std::FILE* out,
                    std::string& error);
 
+// The reason a write of the printed pages failed with `errnum` (0 when
+// the system gave none): a full disk and a file-size limit read apart.
+std::string UnwrittenPages(int errnum);
+
 }  // namespace platform
