@@ -45,11 +45,25 @@ inline bool FailsHereForTest([[maybe_unused]] const char* variable,
     return false;
 }
 
+// Test builds: appends `line` to the file the environment's `variable`
+// names, for a test to see which way the code went.
+inline void NoteForTest([[maybe_unused]] const char* variable,
+                        [[maybe_unused]] const std::string& line) {
+#ifdef PLAKATO_TEST_HOOKS
+    if (const char* path = std::getenv(variable)) {
+        if (std::FILE* file = std::fopen(path, "a")) {
+            std::fputs((line + "\n").c_str(), file);
+            std::fclose(file);
+        }
+    }
+#endif
+}
+
 // True, with errno set, at the call the test chooses:
 // PLAKATO_TEST_FAIL_CALL=NAME:N makes the N-th call `call` of this process
 // named NAME ("rename", "renameat2", "link", "unlink", "fsync", "create" or
 // "rmdir") fail with the error PLAKATO_TEST_FAIL_ERRNO names: "ENOSPC",
-// "EROFS", or EIO without it.
+// "EROFS", or EIO without it; PLAKATO_TEST_FAIL_LOG notes that it did.
 inline bool CallFailsForTest([[maybe_unused]] std::string_view call) {
 #ifdef PLAKATO_TEST_HOOKS
     static int calls = 0;
@@ -62,24 +76,11 @@ inline bool CallFailsForTest([[maybe_unused]] std::string_view call) {
     }
     const char* named = std::getenv("PLAKATO_TEST_FAIL_ERRNO");
     const std::string_view error = named ? named : "";
+    NoteForTest("PLAKATO_TEST_FAIL_LOG", chosen);
     errno = error == "ENOSPC" ? ENOSPC : error == "EROFS" ? EROFS : EIO;
     return true;
 #else
     return false;
-#endif
-}
-
-// Test builds: appends `line` to the file the environment's `variable`
-// names, for a test to see which way the code went.
-inline void NoteForTest([[maybe_unused]] const char* variable,
-                        [[maybe_unused]] const std::string& line) {
-#ifdef PLAKATO_TEST_HOOKS
-    if (const char* path = std::getenv(variable)) {
-        if (std::FILE* file = std::fopen(path, "a")) {
-            std::fputs((line + "\n").c_str(), file);
-            std::fclose(file);
-        }
-    }
 #endif
 }
 

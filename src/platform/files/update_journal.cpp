@@ -96,6 +96,7 @@ UpdateCommit::UpdateCommit(std::string folder, std::vector<UpdateStep> steps)
       progress_(steps_.size()) {}
 
 void UpdateCommit::Changed() {
+    within_.clear();
     ++changes_;
     StopHereForTest(("commit-" + std::to_string(changes_)).c_str());
 }
@@ -173,20 +174,29 @@ bool UpdateCommit::AppendMark(const std::string& line, bool* synced) {
 }
 
 bool UpdateCommit::Within(const std::string& path) const {
+    // Paths share their folders: each folder is judged once until the
+    // next change.
+    const std::string folder = FolderOf(path);
+    if (const auto known = within_.find(folder); known != within_.end()) {
+        return known->second;
+    }
     const std::optional<std::string> root = RealPath(folder_);
+    bool inside = false;
     // The nearest folder on the way that exists decides; below it nothing
     // can lead anywhere yet.
-    for (std::string way = FolderOf(path); root && way.size() > 1; way = FolderOf(way)) {
+    for (std::string way = folder; root && way.size() > 1; way = FolderOf(way)) {
         struct stat st;
         if (lstat(way.c_str(), &st) == 0) {
             const std::optional<std::string> real = RealPath(way);
-            return real && IsSameOrBelow(*real, *root);
+            inside = real && IsSameOrBelow(*real, *root);
+            break;
         }
         if (errno != ENOENT) {
-            return false;
+            break;
         }
     }
-    return false;
+    within_[folder] = inside;
+    return inside;
 }
 
 bool UpdateCommit::StaysWithin() const {
@@ -344,6 +354,7 @@ bool UpdateCommit::Forward(size_t index, std::wstring& problem) {
 }
 
 bool UpdateCommit::UndoCall(const std::function<bool()>& call) {
+    within_.clear();
     ++undoCalls_;
     if (UndoFailsForTest(undoCalls_) || !call()) {
         return false;

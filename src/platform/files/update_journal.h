@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ class UpdateCommit {
     bool journalPlaced_ = false;
     int changes_ = 0;
     int undoCalls_ = 0;
+    // What Within found for each folder since the last change.
+    mutable std::map<std::string, bool> within_;
 };
 
 // Finishes or undoes the update a killed run left in `folder`. Safe to call
