@@ -98,7 +98,7 @@ AtomicFile::AtomicFile(std::wstring_view target, AtomicFileOptions options)
             return;
         }
         tempName_ = "." + name_ + "." + suffix + ".tmp";
-        fd_ = CallFailsForTest("create")
+        fd_ = CountedCallFails("create")
                   ? -1
                   : openat(folderFd_, tempName_.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, options_.mode);
@@ -180,7 +180,7 @@ bool AtomicFile::Commit() {
     if (failed_ || fd_ < 0 || committed_) {
         return false;
     }
-    if (CommitFailsForTest("fsync", name_) || CallFailsForTest("fsync") || fsync(fd_) != 0) {
+    if (CommitFailsForTest("fsync", name_) || CountedCallFails("fsync") || fsync(fd_) != 0) {
         Fail("write");
         return false;
     }
@@ -192,7 +192,7 @@ bool AtomicFile::Commit() {
     }
     const int renamed =
         CommitFailsForTest("rename", name_) ||
-                CallFailsForTest(options_.noReplace ? "renameat2" : "rename")
+                CountedCallFails(options_.noReplace ? "renameat2" : "rename")
             ? -1
         : options_.noReplace
             ? renameat2(folderFd_, tempName_.c_str(), folderFd_, name_.c_str(), RENAME_NOREPLACE)
@@ -205,12 +205,16 @@ bool AtomicFile::Commit() {
     tempName_.clear();
     // The new name is in place; unless asked for, making the folder entry
     // durable is a best effort that cannot make the write any less complete.
-    const bool synced = !CallFailsForTest("fsync") && fsync(folderFd_) == 0;
+    const bool synced = !CountedCallFails("fsync") && fsync(folderFd_) == 0;
     if (!synced && options_.syncFolder) {
         Fail("write");
         return false;
     }
     return true;
+}
+
+bool AtomicFile::CountedCallFails(const char* call) const {
+    return options_.syncFolder && CallFailsForTest(call);
 }
 
 void AtomicFile::Fail(const char* step) {

@@ -50,6 +50,9 @@ class AtomicFile {
     int ErrorNumber() const { return errorNumber_; }
 
   private:
+    // Test builds: the failing calls the test counts are those of the
+    // files that must reach the disk whole, the journal and the copies.
+    bool CountedCallFails(const char* call) const;
     void Fail(const char* step);
     void Discard();
 
