@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace platform {
@@ -43,36 +44,38 @@ int HexValue(char c) {
     return -1;
 }
 
-std::optional<std::string> Unescape(std::string_view text) {
-    std::string out;
+// Appends `text` unescaped to `out`; false when an escape is broken.
+bool AppendUnescaped(std::string& out, std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
+        const size_t escape = text.find('%', i);
+        out.append(text.substr(i, escape - i));
+        if (escape == std::string_view::npos) {
+            return true;
         }
+        i = escape;
         if (i + 2 >= text.size()) {
-            return std::nullopt;
+            return false;
         }
         const int high = HexValue(text[i + 1]);
         const int low = HexValue(text[i + 2]);
         if (high < 0 || low < 0) {
-            return std::nullopt;
+            return false;
         }
         out += static_cast<char>(high * 16 + low);
         i += 2;
     }
-    return out;
+    return true;
 }
 
 // A relative path below the folder: no empty, "." or ".." segment, no NUL.
-bool IsPlainRelative(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) {
+bool IsPlainRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) {
         return false;
     }
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = path.size();
         }
         const std::string_view segment(path.data() + start, end - start);
@@ -84,15 +87,19 @@ bool IsPlainRelative(const std::string& path) {
     return true;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (;;) {
+// The tab-separated fields of a line; false when it has more than `fields`
+// holds. `count` tells how many it has.
+bool SplitFields(std::string_view line, std::string_view (&fields)[4], size_t& count) {
+    count = 0;
+    for (size_t start = 0;; ++count) {
         const size_t tab = line.find('\t', start);
-        fields.push_back(
-            line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
+        if (count == std::size(fields)) {
+            return false;
+        }
+        fields[count] = line.substr(start, tab == std::string_view::npos ? line.npos : tab - start);
         if (tab == std::string_view::npos) {
-            return fields;
+            ++count;
+            return true;
         }
         start = tab + 1;
     }
@@ -154,20 +161,27 @@ std::vector<std::string*> LinePaths(UpdateStep& step) {
 }
 
 std::optional<UpdateStep> StepOf(std::string_view line, const std::string& folder) {
-    const std::vector<std::string_view> fields = Fields(line);
+    std::string_view fields[4];
+    size_t count = 0;
+    if (!SplitFields(line, fields, count)) {
+        return std::nullopt;
+    }
     const KindLine* kind = LineOf(fields[0]);
-    if (!kind || fields.size() != kind->paths + 1) {
+    if (!kind || count != kind->paths + 1) {
         return std::nullopt;
     }
     UpdateStep step;
     step.kind = kind->kind;
     const std::vector<std::string*> paths = LinePaths(step);
     for (size_t i = 0; i < paths.size(); ++i) {
-        std::optional<std::string> relative = Unescape(fields[i + 1]);
-        if (!relative || !IsPlainRelative(*relative)) {
+        std::string& path = *paths[i];
+        path.reserve(folder.size() + 1 + fields[i + 1].size());
+        path = folder;
+        path += '/';
+        if (!AppendUnescaped(path, fields[i + 1]) ||
+            !IsPlainRelative(std::string_view(path).substr(folder.size() + 1))) {
             return std::nullopt;
         }
-        *paths[i] = folder + "/" + *relative;
     }
     return step;
 }
