@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/test_stop.h"
 #include "platform/files/update_journal.h"
 
 namespace {
@@ -77,7 +78,7 @@ void RemoveIn(int folderFd, const std::string& path, const std::set<std::string>
 
 std::string MakePrivateFile(const std::string& folder, PrivatePurpose purpose, int& fd) {
     std::string pattern = folder + "/" + Prefix(purpose) + "XXXXXX";
-    fd = mkostemp(pattern.data(), O_CLOEXEC);
+    fd = CallFailsForTest("create") ? -1 : mkostemp(pattern.data(), O_CLOEXEC);
     return fd < 0 ? std::string() : pattern;
 }
 
@@ -90,7 +91,11 @@ std::string PrivateName(const std::string& folder, PrivatePurpose purpose) {
     close(fd);
     // The name was free a moment ago; the callers create it with calls that
     // fail rather than replace, so a name taken meanwhile costs only a retry.
-    unlink(path.c_str());
+    // A probe that stays would take the name itself: the name is given up,
+    // and the next start removes the probe.
+    if (CallFailsForTest("unlink") || unlink(path.c_str()) != 0) {
+        return std::string();
+    }
     return path;
 }
 

@@ -135,8 +135,10 @@ bool RealScriptFiles::Commit(std::vector<platform::UpdateStep> steps, std::wstri
         for (int attempt = 0; step.aside.empty() || taken.contains(step.aside); ++attempt) {
             step.aside = PrivateName(FolderOf(old), PrivatePurpose::Aside);
             if (step.aside.empty() || attempt == kNameAttempts) {
-                problem = platform::Format(L"Unable to replace %s: %s", Wide(old),
-                                           GetSystemErrorText(errno));
+                const bool deleting = step.kind == platform::UpdateStep::Kind::Delete;
+                problem = platform::Format(
+                    deleting ? L"Unable to delete %s: %s" : L"Unable to replace %s: %s", Wide(old),
+                    GetSystemErrorText(errno));
                 DropStaged(steps);
                 return false;
             }

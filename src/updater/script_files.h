@@ -30,6 +30,8 @@ class ScriptFiles {
 
     // Runs the update's steps all together (platform::UpdateCommit): the
     // whole update, or none of it and false with the reason in `problem`.
+    // True with a `problem` when the update stands but not all of it may
+    // be on the disk yet.
     // The steps come without their private names; the files choose them.
     virtual bool Commit(std::vector<platform::UpdateStep> steps, std::wstring& problem) = 0;
     virtual bool Remove(const std::string& path) = 0;

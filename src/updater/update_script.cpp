@@ -78,6 +78,10 @@ class ScriptWalk {
             run_.box->Show(problem, BoxButtons::Ok, BoxIcon::Exclamation);
             return ScriptOutcome::Undone;
         }
+        // In place, though not all of it may be on the disk yet.
+        if (!problem.empty()) {
+            run_.box->Show(problem, BoxButtons::Ok, BoxIcon::Exclamation);
+        }
         return ScriptOutcome::Applied;
     }
 

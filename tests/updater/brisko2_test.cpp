@@ -1281,6 +1281,136 @@ TEST_F(Brisko2Test, WithoutTheLockNothingIsChanged) {
     EXPECT_EQ(FileBytes(folder / "marker"), "old " + Uid() + "\n");
 }
 
+// One call of the commit, its undo or the choice of the old files' private
+// names failing once, with EIO, ENOSPC or EROFS: each call of each kind in
+// turn, counted in Brisko2's process. Then two starts, Plakato and Brisko2:
+// all old or all new, nothing left over. Brisko2 shows one box naming the
+// error where the failure met it (a second name for an old file that
+// cannot be made gets a copy instead), none elsewhere. Each run has an
+// installation of its own, and they all run at once.
+TEST_F(Brisko2Test, AFailingCallOfTheCommitEndsWholeWithOneBox) {
+    const FiveLineUpdate update = MakeFiveLineUpdate("marker");
+    server_.SetRoutes(update.routes);
+    struct Call {
+        const char* name;
+        int count;  // one beyond what the update makes, or more
+    };
+    const Call calls[] = {{"unlink", 10}, {"create", 12},   {"fsync", 16},
+                          {"rename", 6},  {"renameat2", 5}, {"link", 4}};
+    const char* errors[] = {"EIO", "ENOSPC", "EROFS"};
+    const std::map<std::string, std::string> reasons = {{"EIO", "Input/output error"},
+                                                        {"ENOSPC", "No space left on device"},
+                                                        {"EROFS", "Read-only file system"}};
+    struct Run {
+        std::string call;
+        std::string error;
+        fs::path folder;
+        fs::path logs;
+    };
+    std::vector<Run> runs;
+    for (const Call& call : calls) {
+        for (int n = 1; n <= call.count; ++n) {
+            const std::string name = call.name + (":" + std::to_string(n));
+            const fs::path folder = root_.path() / ("fail-" + std::to_string(runs.size()));
+            InstallBefore(update, folder, app_ / "Brisko2");
+            fs::create_directories(root_.path() / "logs" / folder.filename());
+            runs.push_back(
+                {name, errors[n % 3], folder, root_.path() / "logs" / folder.filename()});
+        }
+    }
+    auto everywhere = [&](const char* program, const std::vector<std::string>& arguments,
+                          const std::function<std::vector<std::string>(const Run&)>& extra) {
+        std::vector<Watched> started;
+        for (const Run& run : runs) {
+            started.push_back(SpawnWatched((run.folder / program).string(), arguments, extra(run)));
+        }
+        for (Watched& watched : started) {
+            EXPECT_EQ(WaitForAll(watched), 0);
+        }
+    };
+    everywhere("Brisko2", {"/do-some-magic"}, [](const Run& run) {
+        return std::vector<std::string>{"PLAKATO_TEST_FAIL_CALL=" + run.call,
+                                        "PLAKATO_TEST_FAIL_ERRNO=" + run.error,
+                                        "PLAKATO_TEST_FAIL_LOG=" + (run.logs / "failed").string(),
+                                        "PLAKATO_TEST_BOX_LOG=" + (run.logs / "boxes").string()};
+    });
+    everywhere("Plakato", {}, [](const Run&) { return std::vector<std::string>{}; });
+    everywhere("Brisko2", {"/restart"}, [](const Run& run) {
+        return std::vector<std::string>{"PLAKATO_TEST_BOX_LOG=" +
+                                        (run.logs / "restart-boxes").string()};
+    });
+
+    std::map<std::string, int> met;
+    bool probeMet = false;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.call + " failing with " + run.error);
+        std::map<std::string, std::string> now = Files(run.folder);
+        EXPECT_TRUE(fs::equivalent(run.folder / "Brisko2", app_ / "Brisko2"));
+        now["Brisko2"] = update.before.at("Brisko2");
+        const bool allNew = now == update.after;
+        EXPECT_TRUE(allNew || now == update.before) << ::testing::PrintToString(Names(run.folder));
+        const std::string boxes = FileBytes(run.logs / "boxes");
+        const bool failed = fs::exists(run.logs / "failed");
+        met[run.call.substr(0, run.call.find(':'))] += failed ? 1 : 0;
+        if (failed && !run.call.starts_with("link:")) {
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+            EXPECT_NE(boxes.find(reasons.at(run.error)), std::string::npos) << boxes;
+        } else {
+            EXPECT_EQ(boxes, "");
+        }
+        // The delete's private name, whose probe could not be removed.
+        if (boxes.starts_with("Unable to delete " + (run.folder / "del.txt").string() + ": ")) {
+            probeMet = true;
+            EXPECT_FALSE(allNew);
+        }
+        // Brisko2's second start has nothing left to tell.
+        EXPECT_FALSE(fs::exists(run.logs / "restart-boxes"))
+            << FileBytes(run.logs / "restart-boxes");
+    }
+    EXPECT_TRUE(probeMet);
+    for (const Call& call : calls) {
+        EXPECT_GT(met[call.name], 0) << call.name;
+        EXPECT_LT(met[call.name], call.count) << call.name;
+    }
+}
+
+// Something else under the journal's name, a FIFO, a link or a folder:
+// Brisko2 and Plakato start without waiting on it or following it, touch
+// nothing, and Brisko2 says once that the update could not be resolved.
+TEST_F(Brisko2Test, AJournalThatIsNoRegularFileIsLeftAndTold) {
+    for (const std::string kind : {"fifo", "link", "folder"}) {
+        SCOPED_TRACE(kind);
+        Reinstall();
+        Product("Plakato", "old");
+        root_.Write("journal",
+                    "Brisko2 update journal 2\nD\tPlakato\t.Brisko2-aside-p00000\nend\n");
+        const fs::path journal = app_ / platform::kUpdateJournalName;
+        if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(journal.c_str(), 0644), 0);
+        } else if (kind == "link") {
+            fs::create_symlink(root_.path() / "journal", journal);
+        } else {
+            fs::create_directory(journal);
+        }
+        const std::vector<std::string> names = Names(app_);
+        Watched plakato = SpawnWatched((app_ / "Plakato").string(), {}, {});
+        EXPECT_EQ(WaitForAll(plakato), 0);
+        EXPECT_EQ(FileBytes(marker_), "old " + Uid() + " failed\n");
+        fs::remove(marker_);
+        EXPECT_EQ(Run({"/restart"}), 0);
+        EXPECT_EQ(Marker(), "old " + Uid() + " failed\n");
+        fs::remove(marker_);
+        const std::vector<std::string> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].starts_with("An update that was interrupted could not be completed"))
+            << boxes[0];
+        EXPECT_EQ(Names(app_), names);
+        EXPECT_EQ(App("Plakato"), StandIn("old", marker_));
+        EXPECT_EQ(FileBytes(root_.path() / "journal"),
+                  "Brisko2 update journal 2\nD\tPlakato\t.Brisko2-aside-p00000\nend\n");
+    }
+}
+
 // A journal Brisko2 itself finds: it resolves it and says so once.
 TEST_F(Brisko2Test, Brisko2ResolvesAKilledCommitAndSaysSoOnce) {
     const FiveLineUpdate update = MakeFiveLineUpdate(marker_);

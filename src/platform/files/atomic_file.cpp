@@ -98,8 +98,10 @@ AtomicFile::AtomicFile(std::wstring_view target, AtomicFileOptions options)
             return;
         }
         tempName_ = "." + name_ + "." + suffix + ".tmp";
-        fd_ = openat(folderFd_, tempName_.c_str(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, options_.mode);
+        fd_ = CountedCallFails("create")
+                  ? -1
+                  : openat(folderFd_, tempName_.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, options_.mode);
         if (fd_ < 0 && errno != EEXIST) {
             break;
         }
@@ -178,7 +180,7 @@ bool AtomicFile::Commit() {
     if (failed_ || fd_ < 0 || committed_) {
         return false;
     }
-    if (CommitFailsForTest("fsync", name_) || fsync(fd_) != 0) {
+    if (CommitFailsForTest("fsync", name_) || CountedCallFails("fsync") || fsync(fd_) != 0) {
         Fail("write");
         return false;
     }
@@ -189,7 +191,9 @@ bool AtomicFile::Commit() {
         return false;
     }
     const int renamed =
-        CommitFailsForTest("rename", name_) ? -1
+        CommitFailsForTest("rename", name_) ||
+                CountedCallFails(options_.noReplace ? "renameat2" : "rename")
+            ? -1
         : options_.noReplace
             ? renameat2(folderFd_, tempName_.c_str(), folderFd_, name_.c_str(), RENAME_NOREPLACE)
             : renameat(folderFd_, tempName_.c_str(), folderFd_, name_.c_str());
@@ -198,10 +202,19 @@ bool AtomicFile::Commit() {
         return false;
     }
     committed_ = true;
-    // The new name is in place; making the folder entry durable is a best
-    // effort that cannot make the write any less complete.
-    (void)fsync(folderFd_);
+    tempName_.clear();
+    // The new name is in place; unless asked for, making the folder entry
+    // durable is a best effort that cannot make the write any less complete.
+    const bool synced = !CountedCallFails("fsync") && fsync(folderFd_) == 0;
+    if (!synced && options_.syncFolder) {
+        Fail("write");
+        return false;
+    }
     return true;
+}
+
+bool AtomicFile::CountedCallFails(const char* call) const {
+    return options_.syncFolder && CallFailsForTest(call);
 }
 
 void AtomicFile::Fail(const char* step) {

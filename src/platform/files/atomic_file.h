@@ -21,6 +21,9 @@ struct AtomicFileOptions {
     // A target that is a symbolic link is not replaced: the file it leads to
     // is, in that file's folder, and the link stays.
     bool followLink = false;
+    // The folder's entry must reach the disk too: a failing sync of the
+    // folder fails the commit, with the new file in place (InPlace).
+    bool syncFolder = false;
 };
 
 class AtomicFile {
@@ -33,6 +36,8 @@ class AtomicFile {
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    // True once the new file has taken the target's name.
+    bool InPlace() const { return committed_; }
     // False when this or an earlier write failed; Commit then fails too.
     bool Write(std::string_view bytes);
     // Flushes and closes the temporary file and renames it over the target.
@@ -45,6 +50,9 @@ class AtomicFile {
     int ErrorNumber() const { return errorNumber_; }
 
   private:
+    // Test builds: the failing calls the test counts are those of the
+    // files that must reach the disk whole, the journal and the copies.
+    bool CountedCallFails(const char* call) const;
     void Fail(const char* step);
     void Discard();
 

@@ -27,6 +27,7 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to) {
     options.mode = st.st_mode & 07777;
     options.keepMode = false;
     options.noReplace = true;
+    options.syncFolder = true;
     AtomicFile copy(FromUtf8(to), options);
     char buffer[65536];
     ssize_t n = 0;
@@ -44,7 +45,12 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to) {
     }
     // The copy's own failure (EEXIST for a name taken meanwhile), not what
     // a look at the target would leave in errno.
-    errno = copy.ErrorNumber() != 0 ? copy.ErrorNumber() : EIO;
+    const int error = copy.ErrorNumber() != 0 ? copy.ErrorNumber() : EIO;
+    // A copy whose name may not be on the disk is none.
+    if (copy.InPlace()) {
+        unlink(to.c_str());
+    }
+    errno = error;
     return false;
 }
 

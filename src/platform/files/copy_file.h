@@ -6,7 +6,8 @@
 namespace platform {
 
 // Copies the regular file `from` (not a link) with its permissions to `to`,
-// a name that must be free. False with errno: EEXIST when `to` was taken.
+// a name that must be free, and its name to the disk. False with errno,
+// and no copy: EEXIST when `to` was taken.
 bool CopyFileNoReplace(const std::string& from, const std::string& to);
 
 }  // namespace platform

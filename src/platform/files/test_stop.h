@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #endif
 
@@ -68,6 +70,45 @@ inline bool FailsHereForTest([[maybe_unused]] const char* variable,
     }
 #endif
     return false;
+}
+
+// Test builds: appends `line` to the file the environment's `variable`
+// names, for a test to see which way the code went.
+inline void NoteForTest([[maybe_unused]] const char* variable,
+                        [[maybe_unused]] const std::string& line) {
+#ifdef PLAKATO_TEST_HOOKS
+    if (const char* path = std::getenv(variable)) {
+        if (std::FILE* file = std::fopen(path, "a")) {
+            std::fputs((line + "\n").c_str(), file);
+            std::fclose(file);
+        }
+    }
+#endif
+}
+
+// True, with errno set, at the call the test chooses:
+// PLAKATO_TEST_FAIL_CALL=NAME:N makes the N-th call `call` of this process
+// named NAME ("rename", "renameat2", "link", "unlink", "fsync", "create" or
+// "rmdir") fail with the error PLAKATO_TEST_FAIL_ERRNO names: "ENOSPC",
+// "EROFS", or EIO without it; PLAKATO_TEST_FAIL_LOG notes that it did.
+inline bool CallFailsForTest([[maybe_unused]] std::string_view call) {
+#ifdef PLAKATO_TEST_HOOKS
+    static int calls = 0;
+    const char* chosen = std::getenv("PLAKATO_TEST_FAIL_CALL");
+    const std::string_view text = chosen ? chosen : "";
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || text.substr(0, colon) != call ||
+        text.substr(colon + 1) != std::to_string(++calls)) {
+        return false;
+    }
+    const char* named = std::getenv("PLAKATO_TEST_FAIL_ERRNO");
+    const std::string_view error = named ? named : "";
+    NoteForTest("PLAKATO_TEST_FAIL_LOG", chosen);
+    errno = error == "ENOSPC" ? ENOSPC : error == "EROFS" ? EROFS : EIO;
+    return true;
+#else
+    return false;
+#endif
 }
 
 // True when the test asks for the way without RENAME_EXCHANGE.

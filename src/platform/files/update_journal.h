@@ -12,30 +12,15 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/files/journal_format.h"
+#include "platform/files/undo_rules.h"
 
-// One change of a commit. Paths are absolute and lie inside the folder.
-struct UpdateStep {
-    enum class Kind {
-        Replace,  // `first` (a staged file) takes the place of `second`
-        Delete,   // `first` goes
-        Rename,   // `first` is renamed to `second`, which must not exist
-        Copy,     // `first` is copied to `second`, which must not exist
-        Folder,   // `first` was made for the update; removed on undo when empty
-        Swap,     // as Replace, but `first` is a file of the installation that
-                  // an undo gives back instead of removing
-    };
-    Kind kind = Kind::Folder;
-    std::string first;
-    std::string second;
-    // Replace, Swap and Delete: the private name the old file keeps until the
-    // update stands.
-    std::string aside;
-};
+namespace platform {
 
 // The journal's name in the installation folder.
 inline constexpr char kUpdateJournalName[] = ".Brisko2-journal";
@@ -44,6 +29,12 @@ inline constexpr char kUpdateJournalName[] = ".Brisko2-journal";
 // back: the journal stays for the next start.
 inline constexpr wchar_t kUndoUnfinished[] =
     L"Some files could not be put back; the next start tries again.";
+
+// How the problem of a commit that stands ends when what the update left
+// beside it could not all be tidied away: the journal stays for the next
+// start.
+inline constexpr wchar_t kFinishUnfinished[] =
+    L"The update is in place; the next start tidies away what is left.";
 
 enum class UpdateRecovery {
     Nothing,   // no journal, or one of a commit that had not begun
@@ -64,22 +55,16 @@ class UpdateCommit {
     // `stop` is asked between steps; when it answers true everything is
     // undone and the answer is false with an empty `problem`. An undo that
     // cannot put everything back stops there, keeps the journal for the
-    // next start and ends `problem` with kUndoUnfinished.
+    // next start and ends `problem` with kUndoUnfinished. A commit that
+    // stands answers true; `problem` then tells, ending with
+    // kFinishUnfinished, when its mark or the clean-up after it failed.
     bool Run(std::wstring& problem, const std::function<bool()>& stop = {});
 
   private:
     friend UpdateRecovery RecoverInterruptedUpdate(const std::string& folder);
-    enum class Mark { None, Begun, Done, Skipped };
-    // What the journal tells of one step.
-    struct Progress {
-        Mark mark = Mark::None;
-        bool createsTarget = false;  // a Replace or Swap onto a free name
-        bool undone = false;         // an undo has put it back
-    };
+    using Mark = StepProgress::Mark;
 
-    std::string JournalText(bool withMarks) const;
     bool WriteJournal(std::wstring& problem);
-    bool TakeMarks(const std::vector<std::string>& marks, int version);
     void JudgeOldJournal();
     bool RewriteJournal();
     // With `synced` the line goes to the disk too, and `synced` tells
@@ -90,30 +75,34 @@ class UpdateCommit {
     bool StaysWithin() const;
     // One step forward; false with `problem` on a failure that undoes all.
     bool Forward(size_t index, std::wstring& problem);
+    // Runs the row of the undo rules that holds for step `index` at
+    // `stage`; false with errno when none does or a call failed, the
+    // call's file in `failed`.
+    bool ApplyRule(size_t index, Stage stage, std::string* failed = nullptr);
     // Puts step `index` back as it was, judging by its marks and its files,
     // and marks it undone.
     bool Backward(size_t index);
-    bool UndoReplace(const UpdateStep& step, const Progress& progress);
-    bool UndoSwap(const UpdateStep& step);
     // One change of an undo, counted for the tests; false with errno.
     bool UndoCall(const std::function<bool()>& call);
-    // The changes an undo makes, each through UndoCall: the removal of a
-    // file that may be gone already, and a rename that never replaces one.
-    bool UndoRemove(const std::string& path);
-    bool UndoRename(const std::string& from, const std::string& to);
     // Stops at the first step that cannot be put back: the next start
     // goes on from there.
     bool UndoAll();
-    bool FinishAll();
+    // False with errno at the first call that failed; the rest is still
+    // tidied away.
+    bool FinishAll(std::wstring* problem = nullptr);
     void Changed();
 
     std::string folder_;
     std::string journal_;
     std::vector<UpdateStep> steps_;
-    std::vector<Progress> progress_;
+    std::vector<StepProgress> progress_;
     bool committed_ = false;
+    // The journal is this commit's: an undo that ends removes it.
+    bool journalPlaced_ = false;
     int changes_ = 0;
     int undoCalls_ = 0;
+    // What Within found for each folder since the last change.
+    mutable std::map<std::string, bool> within_;
 };
 
 // Finishes or undoes the update a killed run left in `folder`. Safe to call

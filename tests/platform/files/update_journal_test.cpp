@@ -14,14 +14,18 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
+#include "platform/text/codecs.h"
 #include "tests/platform/files/temp_folder.h"
 
 namespace {
@@ -32,11 +36,16 @@ using platform::UpdateStep;
 using testing_support::TempFolder;
 using Kind = UpdateStep::Kind;
 using Environment = std::vector<std::pair<std::string, std::string>>;
-// Every entry below a folder: a file's bytes and mode, "<folder>" or "<link>".
+// Every entry below a folder: a file's bytes and mode, "<folder>", "<link>"
+// or "<other>".
 using Files = std::map<std::string, std::string>;
 
 // What a start answers, or kKilled when the test's stop ended it.
 constexpr int kKilled = 100;
+// A commit that stood but told a problem, and one whose problem does not
+// name the failing call's error.
+constexpr int kStoodWithProblem = 2;
+constexpr int kUnnamed = 10;
 // Far beyond the changes of any table here: a loop that would not end.
 constexpr int kMostChanges = 200;
 
@@ -59,6 +68,8 @@ Files Snapshot(const std::string& folder) {
             files[name] = "<link>";
         } else if (entry.is_directory()) {
             files[name] = "<folder>";
+        } else if (!entry.is_regular_file()) {
+            files[name] = "<other>";
         } else {
             files[name] =
                 Entry(Bytes(entry.path()), static_cast<int>(entry.status().permissions()));
@@ -204,11 +215,20 @@ int Carry(const Request& request) {
         return Answer(platform::RecoverInterruptedUpdate(request.folder));
     }
     std::wstring problem;
-    return platform::UpdateCommit(request.folder,
-                                  StepsIn(UpdateNamed(request.update), request.folder))
-                   .Run(problem)
-               ? 0
-               : 1;
+    const bool stood =
+        platform::UpdateCommit(request.folder, StepsIn(UpdateNamed(request.update), request.folder))
+            .Run(problem);
+    // A failing call the test chose is named by the problem.
+    const char* error = std::getenv("PLAKATO_TEST_FAIL_ERRNO");
+    const std::string named = error ? error : "";
+    const std::string reason = std::strerror(named == "ENOSPC"  ? ENOSPC
+                                             : named == "EROFS" ? EROFS
+                                                                : EIO);
+    const int unnamed = std::getenv("PLAKATO_TEST_FAIL_CALL") && !problem.empty() &&
+                                platform::ToUtf8(problem).find(reason) == std::string::npos
+                            ? kUnnamed
+                            : 0;
+    return (stood ? (problem.empty() ? 0 : kStoodWithProblem) : 1) + unnamed;
 }
 
 bool Transfer(int fd, void* data, size_t size, bool reading) {
@@ -675,6 +695,208 @@ TEST(UpdateJournal, ACraftedJournalTouchesNothingOutsideAndKeepsTheExecutable) {
             EXPECT_EQ(Snapshot(app), app_files);
         }
     }
+}
+
+// One call of the commit, of its undo, or of a recovery after a kill just
+// before or just after the commit mark failing with EIO, ENOSPC or EROFS:
+// each call of each kind in turn, counted in its process. A commit that
+// met the failure names it in its problem; by the next start at the latest
+// the installation is all old or all new. The undo rules each of these
+// runs takes are noted: every row of a kind the updates hold is taken.
+TEST(UpdateJournal, AFailingCallAnywhereEndsWholeByTheNextStart) {
+    const std::string calls[] = {"rename", "renameat2", "link", "unlink",
+                                 "fsync",  "create",    "rmdir"};
+    const char* errors[] = {"EIO", "ENOSPC", "EROFS"};
+    TempFolder logs;
+    const std::string failed = logs.NativePath("failed");
+    const std::string rules = logs.NativePath("rules");
+    setenv("PLAKATO_TEST_RULE_LOG", rules.c_str(), 1);
+    const Environment noting = {{"PLAKATO_TEST_RULE_LOG", rules}};
+    auto with = [&](Environment environment) {
+        environment.insert(environment.end(), noting.begin(), noting.end());
+        return environment;
+    };
+    std::set<Kind> kinds;
+    for (const Update& update : {EveryKind(), Restore()}) {
+        SCOPED_TRACE(update.name);
+        for (const UpdateStep& step : update.steps) {
+            kinds.insert(step.kind);
+        }
+        // The last stop of the commit before its mark.
+        int beforeMark = 0;
+        for (int change = 1; change < kMostChanges && beforeMark == 0; ++change) {
+            Installation installation(update);
+            ASSERT_EQ(installation.Commit(StopAt("commit-" + std::to_string(change))), kKilled);
+            beforeMark = installation.Committed() ? change - 1 : 0;
+        }
+        ASSERT_GT(beforeMark, 0);
+        for (const std::string& call : calls) {
+            int fired = 0;
+            for (int n = 1; n < kMostChanges; ++n) {
+                SCOPED_TRACE(call + " " + std::to_string(n) + " failing");
+                const Environment failing =
+                    with({{"PLAKATO_TEST_FAIL_CALL", call + ":" + std::to_string(n)},
+                          {"PLAKATO_TEST_FAIL_ERRNO", errors[n % 3]},
+                          {"PLAKATO_TEST_FAIL_LOG", failed}});
+                bool any = false;
+                {
+                    fs::remove(failed);
+                    Installation installation(update);
+                    const int answer = installation.Commit(failing);
+                    const bool met = fs::exists(failed);
+                    any = met;
+                    EXPECT_LT(answer, kUnnamed);
+                    // A second name that cannot be made gets a copy.
+                    if (met && call != "link") {
+                        EXPECT_NE(answer, 0);
+                    }
+                    installation.ExpectTwoStartsToEndWhole(answer % kUnnamed != 1);
+                }
+                for (const int stop : {beforeMark, beforeMark + 1}) {
+                    SCOPED_TRACE("recovery after stop " + std::to_string(stop));
+                    fs::remove(failed);
+                    Installation installation(update);
+                    ASSERT_EQ(installation.Commit(with(StopAt("commit-" + std::to_string(stop)))),
+                              kKilled);
+                    const bool committed = installation.Committed();
+                    const int answer = installation.Recover(failing);
+                    any = any || fs::exists(failed);
+                    EXPECT_TRUE(answer == Answer(UpdateRecovery::Failed) ||
+                                answer == Answer(committed ? UpdateRecovery::Finished
+                                                           : UpdateRecovery::Undone))
+                        << answer;
+                    installation.ExpectTwoStartsToEndWhole(committed);
+                }
+                if (!any) {
+                    break;
+                }
+                ++fired;
+            }
+            // Every kind of call but the folder's removal comes in both.
+            if (call != "rmdir" || update.name == std::string("every kind of step")) {
+                EXPECT_GT(fired, 0) << call;
+            }
+        }
+    }
+    // What only a journal no commit of today writes leaves: steps passed
+    // over, the state an earlier release's undo left half-way, a private
+    // name taken by something else, a swap whose old file is gone.
+    struct Crafted {
+        const char* journal;
+        std::vector<File> before;
+        UpdateRecovery answer;
+        std::vector<File> after;
+    };
+    const File oldA = {"a.txt", "old a"};
+    const File newA = {".Brisko2-staged-a00000", "new a"};
+    const File asideA = {".Brisko2-aside-a00000", "old a"};
+    const File other = {".Brisko2-aside-d00000", ""};
+    const File files[] = {{"del.txt", "del"}, {"ren.txt", "ren"}, {"c.txt", "c"}, {"p", "p"}};
+    const std::vector<File> all(std::begin(files), std::end(files));
+    const Crafted craftedJournals[] = {
+        {"Brisko2 update journal 2\nR\t.Brisko2-staged-a00000\t.Brisko2-aside-a00000\ta.txt\n"
+         "end\nskip 0\n",
+         {oldA, newA},
+         UpdateRecovery::Undone,
+         {oldA}},
+        {"Brisko2 update journal 2\nR\t.Brisko2-staged-a00000\t.Brisko2-aside-a00000\ta.txt\n"
+         "end\nskip 0\ncommit\n",
+         {oldA, newA},
+         UpdateRecovery::Finished,
+         {oldA}},
+        {"Brisko2 update journal 1\nR\t.Brisko2-staged-a00000\t.Brisko2-aside-a00000\ta.txt\n"
+         "end\ndone 0\n",
+         {newA, asideA},
+         UpdateRecovery::Undone,
+         {oldA}},
+        {"Brisko2 update journal 2\nD\tdel.txt\t.Brisko2-aside-d00000\nN\tren.txt\tren2.txt\n"
+         "C\tc.txt\tc2.txt\nW\tp\t.Brisko2-aside-p00000\tq\nend\nskip 0\nskip 1\nskip 2\nskip 3\n",
+         all, UpdateRecovery::Undone, all},
+        {"Brisko2 update journal 2\nD\tdel.txt\t.Brisko2-aside-d00000\nend\n",
+         {files[0], other},
+         UpdateRecovery::Undone,
+         {files[0], other}},
+        {"Brisko2 update journal 2\nW\tp\t.Brisko2-aside-p00000\tq\nend\nbegin 0\n",
+         {{"q", "p"}},
+         UpdateRecovery::Undone,
+         {{"q", "p"}}},
+    };
+    for (const Crafted& c : craftedJournals) {
+        SCOPED_TRACE(c.journal);
+        TempFolder folder;
+        for (const File& file : c.before) {
+            WriteIn(folder.native(), file);
+        }
+        folder.WriteBytes(platform::kUpdateJournalName, c.journal);
+        EXPECT_EQ(Answer(platform::RecoverInterruptedUpdate(folder.native())), Answer(c.answer));
+        EXPECT_EQ(Snapshot(folder.native()), Expected(c.after));
+    }
+    unsetenv("PLAKATO_TEST_RULE_LOG");
+    std::set<std::string> taken;
+    std::istringstream in(Bytes(rules));
+    for (std::string line; std::getline(in, line);) {
+        taken.insert(line);
+    }
+    for (const Kind kind : kinds) {
+        const auto rows = platform::UndoRules(kind);
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const std::string name =
+                std::string(rows[row].stage == platform::Stage::Undo ? "undo " : "finish ") +
+                platform::KindLetter(kind) + " " + std::to_string(row);
+            EXPECT_TRUE(taken.contains(name)) << name << ": " << rows[row].why;
+        }
+    }
+}
+
+// Something else under the journal's name, a FIFO, a link or a folder: no
+// start waits on it, follows it or touches anything; it stays, and each
+// start says the update could not be resolved.
+TEST(UpdateJournal, AJournalThatIsNoRegularFileIsLeftAlone) {
+    const std::string kinds[] = {"fifo", "link", "folder"};
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        TempFolder root;
+        const std::string app = root.NativePath("app");
+        fs::create_directories(app);
+        root.WriteBytes("journal", "Brisko2 update journal 2\nC\ta\tb\nend\nbegin 0\n");
+        root.WriteBytes("app/a", "a");
+        root.WriteBytes("app/b", "b");
+        const std::string journal = app + "/" + platform::kUpdateJournalName;
+        if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(journal.c_str(), 0644), 0);
+        } else if (kind == "link") {
+            fs::create_symlink(root.NativePath("journal"), journal);
+        } else {
+            fs::create_directory(journal);
+        }
+        const Files before = Snapshot(root.native());
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(Answer(platform::RecoverInterruptedUpdate(app)),
+                      Answer(UpdateRecovery::Failed));
+        }
+        EXPECT_TRUE(platform::FilesNamedByJournal(app).empty());
+        EXPECT_EQ(Snapshot(root.native()), before);
+    }
+}
+
+// A journal of some 330,000 steps, 10 MB: read and carried out whole.
+// (bench/ measures how long it takes.)
+TEST(UpdateJournal, AJournalOfTenMegabytesIsCarriedOut) {
+    TempFolder folder;
+    std::string journal = "Brisko2 update journal 2\n";
+    constexpr int kSteps = 330000;
+    for (int step = 0; step < kSteps; ++step) {
+        journal += "D\tgone" + std::to_string(step) + "\t.Brisko2-aside-" +
+                   std::to_string(100000 + step) + "\n";
+    }
+    journal += "end\n";
+    ASSERT_GT(journal.size(), 10u << 20);
+    folder.WriteBytes("kept.txt", "kept");
+    folder.WriteBytes(platform::kUpdateJournalName, journal);
+    EXPECT_EQ(platform::FilesNamedByJournal(folder.native()).size(), size_t{2 * kSteps});
+    EXPECT_EQ(Answer(platform::RecoverInterruptedUpdate(folder.native())),
+              Answer(UpdateRecovery::Undone));
+    EXPECT_EQ(Snapshot(folder.native()), Expected({{"kept.txt", "kept"}}));
 }
 
 }  // namespace
