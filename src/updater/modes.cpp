@@ -183,6 +183,9 @@ void RunHotfix(const UpdaterRun& run) {
     if (!done) {
         // Asked to end: the commit undid itself, the signal ends the run.
         CommitRunning::EndIfTerminationRequested();
+    }
+    // A commit that stands may still tell what it could not tidy away.
+    if (!done || !problem.empty()) {
         ShowReason(run, problem);
     }
 }
@@ -244,7 +247,7 @@ void RunRestore(const UpdaterRun& run) {
                                 {{Kind::Swap, backup, executable, parkedPrivately},
                                  {Kind::Rename, parkedPrivately, backup, {}}});
     std::wstring problem;
-    if (!swap.Run(problem)) {
+    if (!swap.Run(problem) || !problem.empty()) {
         ShowReason(run, problem);
     }
 }

@@ -1616,6 +1616,52 @@ TEST_F(Brisko2Test, ADownloadLargerThanTheRoomIsRefused) {
 // and leaves the executable and the earlier backup byte for byte. The full
 // one is a small file system of its own, tried at each inode limit up to
 // the one the hotfix fits in.
+// One sync of the hotfix failing, before its commit mark or after it: the
+// executable and the backup are all old or all new, one box names the
+// error, and by the next start they stay so with no journal behind.
+TEST_F(Brisko2Test, AFailingSyncOfTheHotfixIsToldOnce) {
+    server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
+    const fs::path failed = root_.path() / "failed";
+    bool metBefore = false;
+    bool metAfter = false;
+    for (int n = 1; n < 40; ++n) {
+        SCOPED_TRACE("sync " + std::to_string(n));
+        Reinstall();
+        Product("Plakato", "current");
+        AppFile("Plakato.prev", "earlier");
+        fs::remove(failed);
+        setenv("PLAKATO_TEST_FAIL_CALL", ("fsync:" + std::to_string(n)).c_str(), 1);
+        setenv("PLAKATO_TEST_FAIL_ERRNO", "EIO", 1);
+        setenv("PLAKATO_TEST_FAIL_LOG", failed.c_str(), 1);
+        EXPECT_EQ(Run({"/hotfix"}), 0);
+        unsetenv("PLAKATO_TEST_FAIL_CALL");
+        unsetenv("PLAKATO_TEST_FAIL_ERRNO");
+        unsetenv("PLAKATO_TEST_FAIL_LOG");
+        const std::vector<std::string> boxes = Boxes();
+        const bool allNew = App("Plakato") == StandIn("new", marker_);
+        EXPECT_EQ(App("Plakato.prev"), allNew ? StandIn("current", marker_) : "earlier");
+        if (!allNew) {
+            EXPECT_EQ(App("Plakato"), StandIn("current", marker_));
+        }
+        if (!fs::exists(failed)) {
+            // Every sync has had its turn.
+            EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            EXPECT_TRUE(allNew);
+            break;
+        }
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find("Input/output error"), std::string::npos) << boxes[0];
+        (allNew ? metAfter : metBefore) = true;
+
+        EXPECT_EQ(Run({"/restart"}), 0);
+        EXPECT_TRUE(AllStartedProgramsEnded());
+        EXPECT_EQ(App("Plakato"), allNew ? StandIn("new", marker_) : StandIn("current", marker_));
+        EXPECT_FALSE(fs::exists(app_ / platform::kUpdateJournalName));
+    }
+    EXPECT_TRUE(metBefore);
+    EXPECT_TRUE(metAfter);
+}
+
 TEST_F(Brisko2Test, AHotfixFailingAtItsReplacementKeepsTheExecutableAndTheBackup) {
     server_.SetRoutes({{"/plakato/autoupdate/Plakato", {Reply(200, StandIn("new", marker_))}}});
     Product("Plakato", "current");
