@@ -63,6 +63,12 @@ class CompressedStream final : public PageImageStream {
     std::string entries_;
 };
 
+}  // namespace
+
+// Named, not anonymous: RgbRowCompressor::State holds one, and a unity
+// build would otherwise warn of a member of no linkage.
+namespace rows {
+
 // Deflates predicted rows into a temporary file.
 class RowCompressor {
   public:
@@ -122,6 +128,10 @@ class RowCompressor {
     std::uint64_t length_ = 0;
     std::vector<std::uint8_t> out_;
 };
+
+}  // namespace rows
+
+namespace {
 
 // PNG's Paeth predictor over one row of `bytes` bytes, `bpp` bytes a pixel.
 void Paeth(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes, int bpp,
@@ -245,7 +255,7 @@ std::shared_ptr<const PageImageStream> CompressPixels(const PixelBlock& block) {
     }
     if (firstKey >= 0)
         mask = " /Mask [" + std::to_string(firstKey) + " " + std::to_string(lastKey) + "]";
-    RowCompressor z;
+    rows::RowCompressor z;
     const std::size_t bytes = (static_cast<std::size_t>(block.width) * bpp + 7) / 8;
     const std::uint8_t none = 0;
     for (int y = 0; y < block.height; ++y) {
@@ -266,7 +276,7 @@ struct RgbRowCompressor::State {
     std::size_t bytes = 0;
     std::vector<std::uint8_t> above;
     std::vector<std::uint8_t> out;  // the filter byte, then the predicted row
-    RowCompressor z;
+    rows::RowCompressor z;
     bool ok = true;
 };
 
