@@ -24,27 +24,27 @@ constexpr Path Aside = Path::Aside;
 // not replaced: no undo of ours ever brings it back. One of the earlier
 // release did, before the old file took its name back.
 constexpr UndoRule kReplace[] = {
-    {Stage::Undo, Marked::Skipped, Any, Any, Any, {{Call::Remove, First}}, 1,
+    {Stage::Undo, Marked::Skipped, Any, Any, Any, {{Call::Remove, First}},
         "passed over: at most its staged file is left"},
-    {Stage::Undo, Marked::None, Any, Any, Any, {{Call::Remove, First}}, 1,
+    {Stage::Undo, Marked::None, Any, Any, Any, {{Call::Remove, First}},
         "nothing changed: only the staged file goes"},
     {Stage::Undo, Marked::Begun, Yes, No, Yes,
-        {{Call::RenameBack, Aside, Second}, {Call::Remove, First}}, 2,
+        {{Call::RenameBack, Aside, Second}, {Call::Remove, First}},
         "an earlier release's undo gave the new file its staged name back: the old file takes "
         "its own back"},
-    {Stage::Undo, Marked::Begun, Yes, Any, Any, {{Call::Remove, Aside}, {Call::Remove, First}}, 2,
+    {Stage::Undo, Marked::Begun, Yes, Any, Any, {{Call::Remove, Aside}, {Call::Remove, First}},
         "not replaced yet: the old file's second name and the staged file go"},
-    {Stage::Undo, Marked::New, No, Any, Any, {{Call::Remove, Second}}, 1,
+    {Stage::Undo, Marked::New, No, Any, Any, {{Call::Remove, Second}},
         "the new file goes: the name was free"},
-    {Stage::Undo, Marked::Old, No, Any, No, {}, 0,
+    {Stage::Undo, Marked::Old, No, Any, No, {},
         "the old file has its name back"},
     {Stage::Undo, Marked::Old, No, Any, Yes,
-        {{Call::RenameOver, Aside, Second}, {Call::Remove, Aside}}, 2,
+        {{Call::RenameOver, Aside, Second}, {Call::Remove, Aside}},
         "the old file takes its name back over the new one; were both names of the old file, "
         "the rename leaves both and the second goes"},
-    {Stage::Finish, Marked::Skipped, Any, Any, Any, {{Call::Remove, Aside}, {Call::Remove, First}}, 2,
+    {Stage::Finish, Marked::Skipped, Any, Any, Any, {{Call::Remove, Aside}, {Call::Remove, First}},
         "passed over: its staged file goes"},
-    {Stage::Finish, Marked::Any, Any, Any, Any, {{Call::Remove, Aside}}, 1,
+    {Stage::Finish, Marked::Any, Any, Any, Any, {{Call::Remove, Aside}},
         "the old file goes"},
 };
 
@@ -52,60 +52,60 @@ constexpr UndoRule kReplace[] = {
 // whose old file waits at `aside`. Both files belong to the installation,
 // so the files alone tell.
 constexpr UndoRule kSwap[] = {
-    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, 0, "passed over"},
-    {Stage::Undo, Marked::None, Any, Any, Any, {}, 0, "nothing changed"},
+    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, "passed over"},
+    {Stage::Undo, Marked::None, Any, Any, Any, {}, "nothing changed"},
     {Stage::Undo, Marked::Begun, No, Yes, Yes,
-        {{Call::RenameBack, Second, First}, {Call::RenameBack, Aside, Second}}, 2,
+        {{Call::RenameBack, Second, First}, {Call::RenameBack, Aside, Second}},
         "the given file takes its own name back, then the old file its own"},
-    {Stage::Undo, Marked::Begun, No, Yes, No, {}, 0,
+    {Stage::Undo, Marked::Begun, No, Yes, No, {},
         "the old file is gone from its private name: the target keeps what it has"},
-    {Stage::Undo, Marked::Begun, Any, Any, No, {}, 0,
+    {Stage::Undo, Marked::Begun, Any, Any, No, {},
         "both files have their names"},
-    {Stage::Undo, Marked::Begun, Any, Yes, Yes, {{Call::Remove, Aside}}, 1,
+    {Stage::Undo, Marked::Begun, Any, Yes, Yes, {{Call::Remove, Aside}},
         "the target was not replaced: the old file's second name goes"},
-    {Stage::Undo, Marked::Begun, Any, No, Yes, {{Call::RenameBack, Aside, Second}}, 1,
+    {Stage::Undo, Marked::Begun, Any, No, Yes, {{Call::RenameBack, Aside, Second}},
         "the old file takes its name back"},
-    {Stage::Finish, Marked::Any, Any, Any, Any, {{Call::Remove, Aside}}, 1, "the old file goes"},
+    {Stage::Finish, Marked::Any, Any, Any, Any, {{Call::Remove, Aside}}, "the old file goes"},
 };
 
 // Delete: `first` goes to its private name `aside`, where it waits until
 // the update stands. The delete marks no beginning: the files tell.
 constexpr UndoRule kDelete[] = {
-    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, 0, "passed over"},
-    {Stage::Undo, Marked::None, Yes, Any, Yes, {}, 0,
+    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, "passed over"},
+    {Stage::Undo, Marked::None, Yes, Any, Yes, {},
         "not moved (a rename leaves one name): what has the private name is not the file"},
-    {Stage::Undo, Marked::Any, Any, Any, No, {}, 0, "never moved, or back already"},
-    {Stage::Undo, Marked::Any, Any, Any, Yes, {{Call::RenameBack, Aside, First}}, 1,
+    {Stage::Undo, Marked::Any, Any, Any, No, {}, "never moved, or back already"},
+    {Stage::Undo, Marked::Any, Any, Any, Yes, {{Call::RenameBack, Aside, First}},
         "the file takes its name back"},
-    {Stage::Finish, Marked::Any, Any, Any, Any, {{Call::Remove, Aside}}, 1, "the file goes"},
+    {Stage::Finish, Marked::Any, Any, Any, Any, {{Call::Remove, Aside}}, "the file goes"},
 };
 
 // Rename: `first` to `second`. Begun means the source was there and the
 // target free.
 constexpr UndoRule kRename[] = {
-    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, 0, "passed over"},
-    {Stage::Undo, Marked::None, Any, Any, Any, {}, 0, "nothing changed"},
-    {Stage::Undo, Marked::Begun, No, Yes, Any, {{Call::RenameBack, Second, First}}, 1,
+    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, "passed over"},
+    {Stage::Undo, Marked::None, Any, Any, Any, {}, "nothing changed"},
+    {Stage::Undo, Marked::Begun, No, Yes, Any, {{Call::RenameBack, Second, First}},
         "the file takes its name back"},
-    {Stage::Undo, Marked::Begun, Any, Any, Any, {}, 0, "not renamed, or back already"},
-    {Stage::Finish, Marked::Any, Any, Any, Any, {}, 0, "nothing is left"},
+    {Stage::Undo, Marked::Begun, Any, Any, Any, {}, "not renamed, or back already"},
+    {Stage::Finish, Marked::Any, Any, Any, Any, {}, "nothing is left"},
 };
 
 // Copy: `first` to `second`, a name that was free when the copy began.
 constexpr UndoRule kCopy[] = {
-    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, 0, "passed over"},
-    {Stage::Undo, Marked::None, Any, Any, Any, {}, 0, "nothing changed"},
-    {Stage::Undo, Marked::Begun, Any, Any, Any, {{Call::Remove, Second}}, 1, "the copy goes"},
-    {Stage::Finish, Marked::Any, Any, Any, Any, {}, 0, "nothing is left"},
+    {Stage::Undo, Marked::Skipped, Any, Any, Any, {}, "passed over"},
+    {Stage::Undo, Marked::None, Any, Any, Any, {}, "nothing changed"},
+    {Stage::Undo, Marked::Begun, Any, Any, Any, {{Call::Remove, Second}}, "the copy goes"},
+    {Stage::Finish, Marked::Any, Any, Any, Any, {}, "nothing is left"},
 };
 
 // Folder: `first` was made for the update. It is never marked: it is
 // judged by itself, and left when something else was put in it, or in its
 // place, meanwhile.
 constexpr UndoRule kFolder[] = {
-    {Stage::Undo, Marked::Any, Any, Any, Any, {{Call::RemoveFolder, First}}, 1,
+    {Stage::Undo, Marked::Any, Any, Any, Any, {{Call::RemoveFolder, First}},
         "the folder goes when empty"},
-    {Stage::Finish, Marked::Any, Any, Any, Any, {}, 0, "the folder stays"},
+    {Stage::Finish, Marked::Any, Any, Any, Any, {}, "the folder stays"},
 };
 
 // clang-format on

@@ -38,14 +38,15 @@ enum class Stage {
 // One call of a row; `from` and `to` name the step's paths.
 struct RuleCall {
     enum class Kind {
+        None,          // no call: the rest of the row's calls are none too
         Remove,        // `from` goes, when it is there
         RenameBack,    // `from` takes the name `to`, which must be free
         RenameOver,    // `from` takes the name `to`, over what is there
         RemoveFolder,  // `from` goes when it is an empty folder
     };
     enum class Path { First, Second, Aside };
-    Kind kind;
-    Path from;
+    Kind kind = Kind::None;
+    Path from = Path::First;
     Path to = Path::First;
 };
 
@@ -55,8 +56,7 @@ struct UndoRule {
     There first;
     There second;
     There aside;
-    RuleCall calls[2];
-    int callCount;
+    RuleCall calls[2];  // in order, up to the first None
     const char* why;
 };
 

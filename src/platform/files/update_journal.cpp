@@ -388,8 +388,10 @@ bool UpdateCommit::ApplyRule(size_t index, Stage stage, std::string* failed) {
             return false;
         }
     }
-    for (int i = 0; i < rule->callCount; ++i) {
-        const RuleCall& call = rule->calls[i];
+    for (const RuleCall& call : rule->calls) {
+        if (call.kind == RuleCall::Kind::None) {
+            break;
+        }
         const std::string& from = *paths[static_cast<int>(call.from)];
         const std::string& to = *paths[static_cast<int>(call.to)];
         if ((onlyWithin && (!Within(from) || !Within(to))) ||
@@ -398,6 +400,8 @@ bool UpdateCommit::ApplyRule(size_t index, Stage stage, std::string* failed) {
         }
         bool ok = true;
         switch (call.kind) {
+            case RuleCall::Kind::None:
+                break;
             case RuleCall::Kind::Remove:
                 ok = UndoCall(
                     [&] { return !CallFailsForTest("unlink") && unlink(from.c_str()) == 0; });
